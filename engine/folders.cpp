@@ -1,0 +1,162 @@
+#include "engine/folders.h"
+
+#include <shlobj.h>
+
+#include "base/handles.h"
+#include "base/text.h"
+
+namespace {
+
+bool PathExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsDotName(const wchar_t* name) { return name[0] == L'.'; }
+
+// Copies folder into buffer with exactly one trailing "\". Returns false when it does not fit.
+bool WithTrailingSlash(const wchar_t* folder, wchar_t (&buffer)[MAX_PATH]) {
+    size_t length = CopyText(buffer, folder);
+    if (folder[length] != L'\0') return false;
+    if (length > 0 && buffer[length - 1] == L'\\') return true;
+    return AppendText(buffer, L"\\") != 0;
+}
+
+// Removes a folder's contents without regard to names or attributes: the worker's own
+// folders hold nothing the user put there.
+bool DeleteEverythingBelow(const wchar_t* folder) {
+    wchar_t pattern[MAX_PATH];
+    if (!FormatText(pattern, MAX_PATH, L"%ls*", folder)) return false;
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(pattern, &entry));
+    if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    bool ok = true;
+    do {
+        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
+        wchar_t path[MAX_PATH];
+        if (!FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) {
+            ok = false;
+            continue;
+        }
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(path, entry.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+        bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isLink) {
+            wchar_t sub[MAX_PATH];
+            if (!FormatText(sub, MAX_PATH, L"%ls\\", path) || !DeleteEverythingBelow(sub)) ok = false;
+            if (!RemoveDirectoryW(path)) ok = false;
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // A junction or link is removed itself; what it points to is not ours.
+            if (!RemoveDirectoryW(path)) ok = false;
+        } else if (!DeleteFileW(path)) {
+            ok = false;
+        }
+    } while (FindNextFileW(find.get(), &entry));
+    return ok;
+}
+
+unsigned long long SizeBelow(const wchar_t* folder, bool* ok) {
+    wchar_t pattern[MAX_PATH];
+    if (!FormatText(pattern, MAX_PATH, L"%ls*", folder)) {
+        *ok = false;
+        return 0;
+    }
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileExW(pattern, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return 0;
+    unsigned long long total = 0;
+    do {
+        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+            wchar_t sub[MAX_PATH];
+            if (!FormatText(sub, MAX_PATH, L"%ls%ls\\", folder, entry.cFileName)) {
+                *ok = false;
+                continue;
+            }
+            total += SizeBelow(sub, ok);
+        } else {
+            total += (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        }
+    } while (FindNextFileW(find.get(), &entry));
+    return total;
+}
+
+}  // namespace
+
+int CreateFolderChain(const wchar_t* path) {
+    if (IsEmptyText(path)) return 0;
+    wchar_t copy[MAX_PATH];
+    size_t length = CopyText(copy, path);
+    if (path[length] != L'\0') return 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (copy[i] != L'\\' || i == 0) continue;
+        copy[i] = L'\0';
+        if (!PathExists(copy) && !CreateDirectoryW(copy, nullptr)) return 0;
+        copy[i] = L'\\';
+    }
+    return 1;
+}
+
+int PrepareFolder(const wchar_t* path, int mode) {
+    if (IsEmptyText(path)) return 0;
+    wchar_t folder[MAX_PATH];
+    if (!WithTrailingSlash(path, folder)) return 0;
+    if (mode == 1) {
+        if (PathExists(folder)) DeleteFolderTree(folder);
+        CreateDirectoryW(folder, nullptr);
+        return 1;
+    }
+    if (PathExists(folder)) return 0;
+    CreateDirectoryW(folder, nullptr);
+    return 1;
+}
+
+void DeleteFolderTree(const wchar_t* folder) {
+    if (IsEmptyText(folder)) return;
+    wchar_t pattern[MAX_PATH];
+    if (!FormatText(pattern, MAX_PATH, L"%ls*.*", folder)) return;
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(pattern, &entry));
+    if (find) {
+        do {
+            if (IsDotName(entry.cFileName)) continue;
+            wchar_t path[MAX_PATH];
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (FormatText(path, MAX_PATH, L"%ls%ls\\", folder, entry.cFileName)) DeleteFolderTree(path);
+            } else if (FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) {
+                DeleteFileW(path);
+            }
+        } while (FindNextFileW(find.get(), &entry));
+    }
+    find.reset();
+    RemoveDirectoryW(folder);
+}
+
+int DeleteFolderWithContents(const wchar_t* folder) {
+    if (IsEmptyText(folder) || !PathExists(folder)) return 0;
+    wchar_t withSlash[MAX_PATH];
+    if (!WithTrailingSlash(folder, withSlash)) return 0;
+    bool ok = DeleteEverythingBelow(withSlash);
+    DWORD attributes = GetFileAttributesW(withSlash);
+    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(withSlash, attributes & ~FILE_ATTRIBUTE_READONLY);
+    return RemoveDirectoryW(withSlash) && ok;
+}
+
+int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
+    if (!size) return 0;
+    *size = 0;
+    if (IsEmptyText(folder)) return 0;
+    wchar_t withSlash[MAX_PATH];
+    if (!WithTrailingSlash(folder, withSlash)) return 0;
+    DWORD attributes = GetFileAttributesW(withSlash);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    bool ok = true;
+    unsigned long long total = SizeBelow(withSlash, &ok);
+    if (!ok) return 0;
+    *size = total;
+    return 1;
+}
+
+int GetSpecialFolderPath(int csidl, wchar_t* path) {
+    if (!path) return 0;
+    path[0] = L'\0';
+    return SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE) ? 1 : 0;
+}

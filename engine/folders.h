@@ -1,0 +1,44 @@
+#pragma once
+// File and folder utilities shared by the install steps, the worker and the input page.
+// Paths are at most 259 characters; every operation returns 1 for success and 0 for failure
+// unless said otherwise.
+#include <windows.h>
+
+// Creates every missing folder along path. Only prefixes ending at a "\" are created, so pass
+// folder paths with a trailing "\". A drive prefix such as "C:" counts as existing.
+int CreateFolderChain(const wchar_t* path);
+
+// Mode 1: empties and recreates the folder (returns 1). Other modes: creates it if missing
+// (1 if created, 0 if it already existed).
+int PrepareFolder(const wchar_t* path, int mode);
+
+// Deletes everything below folder (which ends with "\") except names starting with ".",
+// then the folder itself. Failures are ignored.
+void DeleteFolderTree(const wchar_t* folder);
+
+// Deletes a folder and everything in it, read-only items included.
+int DeleteFolderWithContents(const wchar_t* folder);
+
+// Total size in bytes of all files below folder.
+int GetFolderSize(const wchar_t* folder, unsigned long long* size);
+
+// Resolves a shell special folder (CSIDL number) into path (260 characters).
+int GetSpecialFolderPath(int csidl, wchar_t* path);
+
+// "X:\..." form and the path exists.
+int IsExistingAbsolutePath(const wchar_t* path);
+// "X:\..." form and the drive root "X:\" exists.
+int DriveOfPathExists(const wchar_t* path);
+
+// Called before each item CopyFolderTree copies; kind 0 = folder, 1 = file; the folders end
+// with "\". A zero result skips the item.
+typedef int (*CopyItemCallback)(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolder,
+                                const wchar_t* name, void* data);
+
+// Copies source to target (no trailing "\" needed), calling OnCopyItem with window as data.
+int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window);
+// The recursive copy; source and target end with "\".
+void CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data);
+
+// Opens folder to the local "users" group (full control, inherited).
+int GrantUsersFullAccess(const wchar_t* folder);

@@ -1,0 +1,17 @@
+#pragma once
+// The user's choices, filled by the input page, kept by the main window, copied by the worker
+// and handed by value to every install step.
+#include <windows.h>
+
+struct InstallOptions {
+    int startMenuOption;  // "创建开始菜单快捷"
+    int taskbarOption;    // "创建快速启动快捷"
+    int launchOption;     // "安装完成立即启动"; read by the finish page only
+    wchar_t installDir[MAX_PATH];  // the chosen folder with "zephyn" appended
+};
+
+// What the progress page hands to StartInstall. Both must be non-null.
+struct StartRecord {
+    const InstallOptions* options;  // not owned: the main window's
+    HWND window;
+};
