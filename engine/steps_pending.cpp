@@ -1,0 +1,45 @@
+// Stand-ins for the install steps that are not built yet, so that the worker and the window
+// can be built and run end to end meanwhile. Each moves to its own source file when built.
+#include "engine/config.h"
+#include "engine/deploy.h"
+#include "engine/notify.h"
+#include "engine/payload.h"
+#include "engine/registry.h"
+#include "engine/removal.h"
+#include "engine/shortcuts.h"
+
+int ExtractPayload(HWND window, const wchar_t* workFolder) { return window && workFolder && *workFolder; }
+
+int RemovePreviousInstall(HWND window, const wchar_t*, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    return 1;
+}
+HANDLE TakeRemovalEvent() { return nullptr; }
+void SignalRemovalEvent() {}
+
+int DeployFiles(HWND window, const wchar_t*, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    RaiseProgress(window, counter);
+    return 1;
+}
+
+int WriteConfigFiles(HWND window, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    return 1;
+}
+
+int WriteRegistry(HWND window, const wchar_t*, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    return 1;
+}
+
+int WriteUninstallEntry(HWND window, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    return 1;
+}
+
+int CreateShortcuts(HWND window, const wchar_t*, short* counter, InstallOptions) {
+    RaiseProgress(window, counter);
+    return 1;
+}
+void LaunchClient(const wchar_t*) {}
