@@ -105,6 +105,13 @@ struct GlobalMemoryTraits {
     static Type Invalid() { return nullptr; }
     static void Close(Type h) { ::GlobalFree(h); }
 };
+// A counted component interface: the wrapper holds one reference and releases it.
+template <typename Interface>
+struct ComInterfaceTraits {
+    using Type = Interface*;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type p) { p->Release(); }
+};
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;   // events, threads, processes, mutexes, mappings
 using FileHandle = UniqueHandle<FileHandleTraits>;       // CreateFileW
@@ -117,3 +124,5 @@ using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using IconHandle = UniqueHandle<IconTraits>;
 using LocalMemory = UniqueHandle<LocalMemoryTraits>;
 using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
+template <typename Interface>
+using ComInterface = UniqueHandle<ComInterfaceTraits<Interface>>;  // IShellLinkW*, IPersistFile*, ...
