@@ -1,0 +1,117 @@
+#pragma once
+// CUIControl: the base of the drawn widgets. A control lives on one page, keeps its rectangle
+// relative to that page, is painted by the window's paint pass and gets input through the
+// window's walks. A new control is hidden, disabled and detached.
+#include <windows.h>
+
+#include "ui/gdiplus_types.h"
+
+class CUIView;
+class CUIWindow;
+
+class CUIControl {
+public:
+    CUIControl();
+    virtual ~CUIControl();
+
+    // Binds the control to page and configures it from style, a record of the subclass's own
+    // style type (each subclass offers a typed Create). The reserved argument is ignored.
+    virtual int Create(CUIView* page, int id, int x, int y, int width, int height, int visible,
+                       int enabled, int reserved, const void* style);
+    virtual int Show();
+    virtual int IsVisible(int* out);
+    virtual int Hide();
+    virtual int IsHidden(int* out);
+    virtual int Enable();
+    virtual int IsEnabled(int* out);
+    virtual int IsDisabled(int* out);
+    virtual int Disable();
+    virtual int SetFocus();
+    virtual int KillFocus();
+    virtual int IsFocused(int* out);
+    virtual int SetPosition(int x, int y);
+    virtual int GetPosition(int* outX, int* outY);
+    virtual int SetSize(int width, int height);
+    virtual int GetSize(int* outWidth, int* outHeight);
+    // Changes the rectangle without asking the hooks.
+    virtual int SetRect(int x, int y, int width, int height);
+    virtual int GetRect(int* outX, int* outY, int* outWidth, int* outHeight);
+    virtual int GetId(int* out);
+    virtual int ApplyStyle(const void* style);
+    virtual int QueryStyle(void* argument);
+    virtual int SetUserData(int value);
+    virtual int GetUserData(int* out);
+    // Repaints the whole window when the control can be seen.
+    virtual int Invalidate();
+    virtual int MeasureText(HDC dc, HFONT font, const wchar_t* text, int length, SIZE* outSize);
+    virtual int IsOnPage(CUIView* page);
+    virtual CUIView* GetPage();
+    virtual int IsOnWindow(CUIWindow* window);
+    virtual CUIWindow* GetWindow();
+    virtual int Destroy();
+
+    // Hooks. OnCreate ends Create (zero refuses it); the -ing hooks veto a change by returning
+    // non-zero; the -ed hooks report one.
+    virtual int OnCreate();
+    virtual int OnSpare();
+    virtual int OnEnabling();
+    virtual int OnEnabled();
+    virtual int OnDisabling();
+    virtual int OnDisabled();
+    virtual int OnShowing();
+    virtual int OnShown();
+    virtual int OnHiding();
+    virtual int OnHidden();
+    virtual int OnMoving(int x, int y);
+    virtual int OnMoved();
+    virtual int OnSizing(int width, int height);
+    virtual int OnSized();
+    // Copies the subclass's style record; zero when the record is null or cannot be copied.
+    virtual int SetStyle(const void* style);
+    virtual int OnQueryStyle(void* argument);
+
+    // Input hooks, control-relative coordinates; non-zero means consumed.
+    virtual int OnMouseEnter();
+    virtual int OnMouseMove(int keys, int x, int y);
+    virtual int OnMouseWheel(int keys, int delta, int x, int y);
+    virtual int OnMouseLeave();
+    virtual int OnLButtonDown(int keys, int x, int y);
+    virtual int OnLButtonUp(int keys, int x, int y);
+    virtual int OnLButtonDblClk(int keys, int x, int y);
+    virtual int OnRButtonDown(int keys, int x, int y);
+    virtual int OnRButtonUp(int keys, int x, int y);
+    virtual int OnRButtonDblClk(int keys, int x, int y);
+    // Absolute rectangle; non-zero accepts the focus.
+    virtual int OnSetFocus(int x, int y, int width, int height);
+    virtual int OnKillFocus();
+    virtual int OnChar(WPARAM wParam, LPARAM lParam);
+    virtual int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    virtual int OnKeyUp(WPARAM wParam, LPARAM lParam);
+    // Absolute rectangle; non-zero means something was drawn.
+    virtual int OnPaint(UIGraphics* graphics, int x, int y, int width, int height);
+    // Releases the subclass's style record and resets its fields.
+    virtual int OnDestroy();
+
+    int IsAttached() const { return page != nullptr; }
+    int IsHovered() const { return hovered; }
+    // Whether the window's walks offer input to it.
+    int TakesInput() const { return page && visible && enabled; }
+
+protected:
+    // Clears the binding and every base field.
+    void Detach();
+
+    int id;
+    int x, y;
+    int width, height;
+    int hovered;
+    int visible;
+    int focused;
+    int enabled;
+    CUIView* page;  // not owned
+    int userData;
+    int reserved;
+
+private:
+    friend class CUIWindow;
+};

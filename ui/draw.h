@@ -1,0 +1,43 @@
+#pragma once
+// Drawing helpers shared by the controls: images through GDI+ with seamless scaling, text
+// through GDI on the device context borrowed from the GDI+ graphics.
+#include <windows.h>
+
+#include "ui/gdiplus_types.h"
+
+// Width and height of an image in pixels; 0, 0 without one.
+void MeasureImage(UIImage* image, int* outWidth, int* outHeight);
+
+// Draws the source rectangle of image stretched over the destination rectangle, with
+// tile-flip wrapping so that scaled frames get no seams at their edges. Returns non-zero when
+// drawn.
+int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, float srcWidth,
+                  float srcHeight, float dstX, float dstY, float dstWidth, float dstHeight);
+
+// The device context of a GDI+ graphics, borrowed for GDI text and handed back on scope exit.
+class GraphicsDc {
+public:
+    explicit GraphicsDc(UIGraphics* graphics);
+    ~GraphicsDc();
+    GraphicsDc(const GraphicsDc&) = delete;
+    GraphicsDc& operator=(const GraphicsDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    UIGraphics* graphics_;  // not owned
+    HDC dc_ = nullptr;
+};
+
+// Draws text on dc in rect with the given font and colour, restoring both afterwards.
+int DrawTextInDc(HDC dc, const wchar_t* text, RECT rect, HFONT font, COLORREF color, UINT format);
+
+// Draws text with GDI in rect (absolute) in the given font and colour. Returns non-zero when
+// a device context could be had and the text was drawn.
+int DrawTextOn(UIGraphics* graphics, const wchar_t* text, RECT rect, HFONT font, COLORREF color,
+               UINT format);
+
+// RECT helper: rect moved by (dx, dy).
+inline RECT OffsetRectBy(const RECT& rect, int dx, int dy) {
+    RECT moved = {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    return moved;
+}

@@ -1,0 +1,109 @@
+#include "ui/edit_model.h"
+
+int CUIEditModel::SetText(const wchar_t* text, size_t length, int focused) {
+    if (!text_.Assign(text, length)) return 0;
+    size_t end = text_.Length();
+    scroll_ = 0;
+    // Show the longest tail that fits: a long path shows where it ends, not where it starts.
+    int area = metrics_->AreaWidth();
+    while (scroll_ < end && area < Width(scroll_, end)) ++scroll_;
+    if (focused) {
+        caret_ = end;
+        caretOffset_ = Width(scroll_, end);
+    } else if (caret_ > end) {
+        // An unfocused edit keeps its insertion point, but never one past the new text.
+        caret_ = end;
+    }
+    return 1;
+}
+
+void CUIEditModel::PlaceCaret(int d) {
+    if (text_.Empty()) return;
+    if (d <= 0) {
+        caret_ = 0;
+        caretOffset_ = 0;
+        return;
+    }
+    // The first n shown characters that reach the point: the click was on character n - 1,
+    // and the caret goes before it.
+    const size_t shown = ShownLength();
+    for (size_t n = 1; n <= shown; ++n) {
+        if (Width(scroll_, scroll_ + n) >= d) {
+            caret_ = scroll_ + n - 1;
+            caretOffset_ = Width(scroll_, caret_);
+            return;
+        }
+    }
+    caret_ = text_.Length();
+    caretOffset_ = Width(scroll_, caret_);
+}
+
+int CUIEditModel::MoveLeft() {
+    if (selectAll_ || caret_ == 0) return 0;
+    RevealCaret();
+    --caret_;
+    if (caret_ < scroll_) --scroll_;
+    Rebuild();
+    return 1;
+}
+
+int CUIEditModel::MoveRight() {
+    if (selectAll_ || caret_ >= text_.Length()) return 0;
+    RevealCaret();
+    ++caret_;
+    // One character in, at most one character scrolled out.
+    if (metrics_->AreaWidth() < Width(scroll_, caret_)) ++scroll_;
+    Rebuild();
+    return 1;
+}
+
+int CUIEditModel::Insert(const wchar_t* text, size_t length) {
+    if (!text || !length) return 0;
+    if (selectAll_) {
+        if (!text_.Assign(text, length)) return 0;
+        selectAll_ = 0;
+        caret_ = length;
+        scroll_ = 0;
+        ScrollToCaret();
+        return 1;
+    }
+    RevealCaret();
+    if (!text_.Insert(caret_, text, length)) return 0;
+    caret_ += length;
+    ScrollToCaret();
+    return 1;
+}
+
+int CUIEditModel::Backspace() {
+    if (text_.Empty() || caret_ < 1) return 0;
+    if (selectAll_) {
+        Clear();
+        return 1;
+    }
+    RevealCaret();
+    text_.Erase(caret_ - 1, 1);
+    --caret_;
+    if (caret_ < scroll_) --scroll_;
+    Rebuild();
+    return 1;
+}
+
+void CUIEditModel::Clear() {
+    text_.Clear();
+    caret_ = 0;
+    scroll_ = 0;
+    selectAll_ = 0;
+    caretOffset_ = 0;
+}
+
+void CUIEditModel::ToggleSelectAll() { selectAll_ = text_.Empty() ? 0 : !selectAll_; }
+
+void CUIEditModel::RevealCaret() {
+    if (caret_ < scroll_) scroll_ = caret_;
+}
+
+void CUIEditModel::ScrollToCaret() {
+    int area = metrics_->AreaWidth();
+    while (scroll_ < caret_ && area < Width(scroll_, caret_)) ++scroll_;
+    Rebuild();
+}

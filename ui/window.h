@@ -1,0 +1,211 @@
+#pragma once
+// CUIWindow: one native top-level window whose messages become virtual handlers, and whose
+// mouse and keyboard input is first offered to the attached pages and their controls.
+#include <windows.h>
+
+#include "ui/gdiplus_types.h"
+#include "ui/ptr_list.h"
+
+class CUIView;
+class CUIControl;
+
+// A message of the toolkit's private range; nothing sends it today.
+#define WM_UI_CUSTOM 0x800A
+// The install worker's report message. Spelled here as in the engine's protocol header so the
+// toolkit can route it without knowing the engine.
+#ifndef WM_SETUP_NOTIFY
+#define WM_SETUP_NOTIFY (WM_APP + 20)
+#endif
+
+class CUIWindow {
+public:
+    CUIWindow();
+    virtual ~CUIWindow();
+
+    // Registers a window class of its own (a fresh GUID as its name) and creates the window.
+    virtual int Create(CUIWindow* parent, HMENU menuOrId, const wchar_t* title, int x, int y,
+                       int width, int height, DWORD style, DWORD exStyle, HICON smallIcon,
+                       HICON icon, HBRUSH backgroundBrush, HCURSOR cursor);
+    virtual int Activate(CUIWindow* previous);
+    virtual int IsActive();
+    virtual int Show();
+    virtual int IsVisible();
+    virtual int Hide();
+    virtual int IsHidden();
+    virtual int Maximize();
+    virtual int IsMaximized();
+    virtual int Minimize();
+    virtual int IsMinimized();
+    virtual int Restore();
+    virtual int IsRestored();
+    virtual int Enable();
+    virtual int IsEnabled(int* out);
+    virtual int Disable();
+    virtual int IsDisabled();
+    virtual int SetPosition(int x, int y);
+    virtual int GetPosition(int* outX, int* outY);
+    virtual int SetSize(int width, int height);
+    // Client size for a child window, whole window size for a top-level one.
+    virtual int GetSize(int* outWidth, int* outHeight);
+    virtual int Move(int x, int y, int width, int height);
+    virtual int GetRect(int* outX, int* outY, int* outWidth, int* outHeight);
+    virtual int Center();
+    virtual int GetClientArea(int* outX, int* outY, int* outWidth, int* outHeight);
+    virtual int PlaceBehind(CUIWindow* other);
+    virtual int SendToBottom();
+    virtual int BringToTop();
+    virtual int SetTopMost();
+    virtual int ClearTopMost();
+    virtual int SetPlacement(CUIWindow* other, HWND insertAfter, int x, int y, int width,
+                             int height, UINT flags);
+    virtual int SetText(const wchar_t* text);
+    virtual int GetText(wchar_t* buffer, int maxChars);
+    virtual int SetWindowStyle(LONG style);
+    virtual int GetWindowStyle(LONG* out);
+    virtual int SetWindowExStyle(LONG exStyle);
+    virtual int GetWindowExStyle(LONG* out);
+    virtual int SetWindowLong(int index, LONG value);
+    virtual int GetWindowLong(int index, LONG* out);
+    virtual int SetId(int id);
+    virtual int GetId(int* out);
+    virtual int SetFont(HFONT font);
+    virtual int GetFont(HFONT* out);
+    virtual int SetIcon(HICON icon);
+    virtual int GetIcon(HICON* out);
+    virtual int SetCursor(HCURSOR cursor);
+    virtual int GetCursor(HCURSOR* out);
+    virtual int SetBackgroundBrush(HBRUSH brush);
+    virtual int GetBackgroundBrush(HBRUSH* out);
+    virtual int GetDC(HDC* out);
+    virtual int GetWindowDC(HDC* out);
+    virtual int SetClassStyle(DWORD style);
+    virtual int GetClassStyle(DWORD* out);
+    virtual int SetClassLong(int index, LONG value);
+    virtual int GetClassLong(int index, DWORD* out);
+    virtual int CreateCaret(HBITMAP bitmap, int width, int height);
+    virtual int SetCaretPos(int x, int y);
+    virtual int ShowCaret();
+    virtual int HideCaret();
+    virtual int DestroyCaret();
+    virtual int SetRegion(HRGN region, int redraw);
+    virtual int GetRegion(HRGN region);
+    virtual int Flash(DWORD flags, UINT count, DWORD timeout);
+    virtual HWND GetHandle();
+    virtual int SetParentWindow(CUIWindow* window);
+    virtual int GetParentWindow(CUIWindow** out);
+    virtual int IsNativeWindow();
+    virtual int IsChildOf(CUIWindow* window, int* out);
+    virtual int IsParentOf(CUIWindow* window, int* out);
+    virtual int MinimizeNative();
+    virtual int DestroyNativeWindow();
+    virtual int GetClassName(wchar_t* buffer, int maxChars);
+
+    // Message handlers: each default hands its message to DefWindowProcW.
+    virtual LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcCreate(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnShowWindow(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMove(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSize(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcMouseHover(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcMouseMove(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcMouseLeave(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcLButtonUp(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcRButtonDown(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcRButtonUp(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcRButtonDblClk(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSysChar(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSysKeyUp(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnUICustom(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnSetupNotify(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+
+    // Input hooks: reached only when no page or control took the input. Coordinates are client
+    // coordinates. Non-zero means consumed; the defaults consume nothing.
+    virtual int OnMouseHover(int keys, int x, int y);
+    virtual int OnMouseMove(int keys, int x, int y);
+    virtual int OnMouseWheel(int keys, int delta, int x, int y);
+    virtual int OnMouseLeave();
+    virtual int OnLButtonDown(int keys, int x, int y);
+    virtual int OnLButtonUp(int keys, int x, int y);
+    virtual int OnLButtonDblClk(int keys, int x, int y);
+    virtual int OnRButtonDown(int keys, int x, int y);
+    virtual int OnRButtonUp(int keys, int x, int y);
+    virtual int OnRButtonDblClk(int keys, int x, int y);
+    virtual int OnChar(WPARAM wParam, LPARAM lParam);
+    virtual int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    virtual int OnKeyUp(WPARAM wParam, LPARAM lParam);
+    // Paints the background into the back buffer; 0 lets the class brush fill it.
+    virtual int OnPaintBackground(UIGraphics* graphics);
+
+    // Pages attach and detach themselves through these. The window does not own its pages.
+    int AddView(CUIView* view, int redraw);
+    int RemoveView(CUIView* view, int redraw);
+    int ContainsView(const CUIView* view) const { return views.Contains(view); }
+
+    // The focus walk; controls call these from their SetFocus and KillFocus.
+    int SetFocusControl(CUIControl* control);
+    int KillFocusControl(CUIControl* control);
+    CUIControl* GetFocusControl() const { return focusedControl; }
+    // A control that goes away must not stay remembered as the focused one.
+    void ForgetControl(const CUIControl* control);
+
+    // Repaints the whole window (the toolkit has no partial repaint).
+    int InvalidateAll();
+
+    // Draws every page and control through an off-screen buffer of width x height and copies
+    // it to target at (0, 0). Returns whether anything was painted. WM_PAINT uses it.
+    int PaintScene(HDC target, int width, int height);
+
+    // Whether leave tracking is requested for the native window.
+    int IsTrackingMouse() const { return trackingMouse; }
+
+protected:
+    int trackingMouse;
+    HWND hwnd;
+    CUIControl* focusedControl;  // not owned
+    CUIPtrList<CUIView> views;   // pages, newest first; not owned
+    CUIWindow* parent;           // not owned
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DispatchHandler(UINT message, WPARAM wParam, LPARAM lParam, int* handled);
+    int MouseMoveWalk(int keys, int x, int y);
+    int ButtonWalk(UINT message, int keys, int x, int y);
+    int WheelWalk(int keys, int delta, int x, int y);
+    int LeaveWalk();
+    int KeyWalk(UINT message, WPARAM wParam, LPARAM lParam);
+    int PaintPass();
+    int SetWindowPosFlags(HWND insertAfter, UINT flags);
+};
