@@ -19,5 +19,7 @@ struct ProductInfo {
 
 // The running application's product record; null while no application object exists.
 const ProductInfo* CurrentProductInfo();
+// productName of the current record, or "" when there is none: for the steps' texts.
+const wchar_t* CurrentProductName();
 // Called by the application object when it comes and goes.
 void SetCurrentProductInfo(const ProductInfo* info);
