@@ -1,0 +1,98 @@
+// The walk's helper inside Wine.
+//   e2e_spy watch TITLE   hooks the thread of the top-level window titled TITLE with the hooks
+//                         of e2e_spy_hook.dll (beside this program), prints "hooked", and stays
+//                         until that window's process has ended.
+//   e2e_spy clipboard     prints the clipboard's text as UTF-8.
+//   e2e_spy close TITLE   posts WM_CLOSE to that window, as another program asking it to close.
+#include <windows.h>
+
+#include <wchar.h>
+
+namespace {
+
+void PrintUtf8(const wchar_t* text) {
+    char bytes[8192];
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof(bytes), nullptr, nullptr);
+    if (size <= 1) return;
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(size - 1), &written, nullptr);
+}
+
+HWND FindByTitle(const wchar_t* title, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        HWND window = FindWindowW(nullptr, title);
+        if (window) return window;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+int Watch(const wchar_t* title) {
+    HWND window = FindByTitle(title, 60);
+    if (!window) { PrintUtf8(L"no window\n"); return 2; }
+    DWORD processId = 0;
+    DWORD threadId = GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return 3;
+    wchar_t* slash = wcsrchr(path, L'\\');
+    if (!slash) return 3;
+    wcscpy(slash + 1, L"e2e_spy_hook.dll");
+    HMODULE module = LoadLibraryW(path);
+    if (!module) { PrintUtf8(L"no hook library\n"); return 3; }
+    HOOKPROC getMessage = reinterpret_cast<HOOKPROC>(GetProcAddress(module, "SpyGetMessage@12"));
+    if (!getMessage) getMessage = reinterpret_cast<HOOKPROC>(GetProcAddress(module, "SpyGetMessage"));
+    HOOKPROC callWndProc = reinterpret_cast<HOOKPROC>(GetProcAddress(module, "SpyCallWndProc@12"));
+    if (!callWndProc) callWndProc = reinterpret_cast<HOOKPROC>(GetProcAddress(module, "SpyCallWndProc"));
+    if (!getMessage || !callWndProc) { PrintUtf8(L"no hook procedures\n"); return 3; }
+    HHOOK first = SetWindowsHookExW(WH_GETMESSAGE, getMessage, module, threadId);
+    HHOOK second = SetWindowsHookExW(WH_CALLWNDPROC, callWndProc, module, threadId);
+    if (!first || !second) { PrintUtf8(L"hook refused\n"); return 4; }
+    PrintUtf8(L"hooked\n");
+    // Pump while waiting: some platforms deliver hook calls through the hooking thread.
+    for (;;) {
+        DWORD wait = process ? MsgWaitForMultipleObjects(1, &process, FALSE, 600000, QS_ALLINPUT)
+                             : WAIT_TIMEOUT;
+        if (wait != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    UnhookWindowsHookEx(second);
+    UnhookWindowsHookEx(first);
+    if (process) CloseHandle(process);
+    return 0;
+}
+
+int Clipboard() {
+    if (!OpenClipboard(nullptr)) return 2;
+    int result = 3;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data) {
+        const wchar_t* text = static_cast<const wchar_t*>(GlobalLock(data));
+        if (text) {
+            PrintUtf8(text);
+            GlobalUnlock(data);
+            result = 0;
+        }
+    }
+    CloseClipboard();
+    return result;
+}
+
+int Close(const wchar_t* title) {
+    HWND window = FindByTitle(title, 5);
+    if (!window) return 2;
+    return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 3;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc >= 3 && wcscmp(argv[1], L"watch") == 0) return Watch(argv[2]);
+    if (argc >= 2 && wcscmp(argv[1], L"clipboard") == 0) return Clipboard();
+    if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argv[2]);
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE\n");
+    return 1;
+}

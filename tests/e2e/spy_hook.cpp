@@ -1,0 +1,65 @@
+// Loaded into the installer by the hooks that e2e_spy.exe sets on its window thread. It writes
+// every report the window receives from the install worker to a log the walk reads afterwards:
+// the progress values and status texts can then be checked even though the progress page is
+// gone (replaced by the finish page) before a screenshot could show its last state.
+#include <windows.h>
+
+#include <stdio.h>
+#include <wchar.h>
+
+namespace {
+
+const UINT kSetupNotify = WM_APP + 20;
+
+void AppendUtf8(const wchar_t* prefix, const wchar_t* text) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"ZEPHYN_SPY_LOG", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    wchar_t line[1200];
+    _snwprintf(line, 1199, L"%ls%ls\n", prefix, text ? text : L"");
+    line[1199] = 0;
+    char bytes[4000];
+    int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, bytes, sizeof(bytes), nullptr, nullptr);
+    if (size <= 1) return;
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes, static_cast<DWORD>(size - 1), &written, nullptr);
+    CloseHandle(file);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK SpyGetMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && lParam) {
+        const MSG* message = reinterpret_cast<const MSG*>(lParam);
+        if (message->message == kSetupNotify) {
+            wchar_t prefix[64];
+            if (message->wParam == 3) {
+                AppendUtf8(L"notify 3 ", reinterpret_cast<const wchar_t*>(message->lParam));
+            } else {
+                _snwprintf(prefix, 63, L"notify %u %d", static_cast<unsigned>(message->wParam),
+                           static_cast<int>(static_cast<short>(message->lParam & 0xFFFF)));
+                prefix[63] = 0;
+                AppendUtf8(prefix, L"");
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && lParam) {
+        const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_COPYDATA && call->lParam) {
+            const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(call->lParam);
+            if (data->lpData) AppendUtf8(L"copydata ", static_cast<const wchar_t*>(data->lpData));
+        } else if (call->message == WM_CLOSE) {
+            AppendUtf8(L"close", L"");
+        } else if (call->message == WM_DESTROY) {
+            AppendUtf8(L"destroy", L"");
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
