@@ -4,12 +4,42 @@
 
 #include "base/handles.h"
 #include "base/text.h"
+#include "engine/deploy.h"
 
 namespace {
 
 bool PathExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsDotName(const wchar_t* name) { return name[0] == L'.'; }
+
+// "X:\..." : a drive letter, a colon and a backslash, with or without more after it.
+bool HasDriveForm(const wchar_t* path) {
+    return path && path[0] && path[1] == L':' && path[2] == L'\\';
+}
+
+bool IsLinkAttributes(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A locked file is often only briefly so (a process that was just ended, a virus scanner).
+const int kCopyAttempts = 3;
+const DWORD kCopyRetryMs = 100;
+
+bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
+    DWORD attributes = GetFileAttributesW(target);
+    if (IsLinkAttributes(attributes)) return false;
+    // The previous installation's read-only files are ours to replace.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        SetFileAttributesW(target, attributes & ~FILE_ATTRIBUTE_READONLY);
+    for (int attempt = 1;; ++attempt) {
+        if (CopyFileW(source, target, FALSE)) return true;
+        DWORD error = GetLastError();
+        bool locked = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+        if (!locked || attempt == kCopyAttempts) return false;
+        Sleep(kCopyRetryMs);
+    }
+}
 
 // Copies folder into buffer with exactly one trailing "\". Returns false when it does not fit.
 bool WithTrailingSlash(const wchar_t* folder, wchar_t (&buffer)[MAX_PATH]) {
@@ -153,6 +183,62 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
     if (!ok) return 0;
     *size = total;
     return 1;
+}
+
+int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
+    if (IsEmptyText(source) || IsEmptyText(target) || !PathExists(source)) return 0;
+    wchar_t from[MAX_PATH];
+    wchar_t to[MAX_PATH];
+    if (!WithTrailingSlash(source, from) || !WithTrailingSlash(target, to)) return 0;
+    return CopyFolderTree(from, to, &OnCopyItem, window);
+}
+
+int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data) {
+    if (IsEmptyText(source) || IsEmptyText(target) || IsReparsePoint(target)) return 0;
+    PrepareFolder(target, 0);
+    DWORD targetAttributes = GetFileAttributesW(target);
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES || !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    wchar_t pattern[MAX_PATH];
+    if (!FormatText(pattern, MAX_PATH, L"%ls*.*", source)) return 0;
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(pattern, &entry));
+    if (!find) return 0;
+    do {
+        if (IsDotName(entry.cFileName)) continue;
+        bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        wchar_t from[MAX_PATH];
+        wchar_t to[MAX_PATH];
+        const wchar_t* format = isFolder ? L"%ls%ls\\" : L"%ls%ls";
+        if (!FormatText(from, MAX_PATH, format, source, entry.cFileName) ||
+            !FormatText(to, MAX_PATH, format, target, entry.cFileName))
+            return 0;
+        if (callback && !callback(isFolder ? 0 : 1, source, target, entry.cFileName, data)) continue;
+        if (isFolder ? !CopyFolderTree(from, to, callback, data) : !CopyOneFile(from, to)) return 0;
+    } while (FindNextFileW(find.get(), &entry));
+    return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+int IsExistingAbsolutePath(const wchar_t* path) { return HasDriveForm(path) && PathExists(path); }
+
+int DriveOfPathExists(const wchar_t* path) {
+    if (!HasDriveForm(path)) return 0;
+    const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+    return PathExists(root);
+}
+
+int IsReparsePoint(const wchar_t* path) {
+    if (IsEmptyText(path)) return 0;
+    wchar_t bare[MAX_PATH];
+    size_t length = CopyText(bare, path);
+    // The attributes of "X\" are those of X itself; cut the slash so the question is the same.
+    if (length > 3 && bare[length - 1] == L'\\') bare[length - 1] = L'\0';
+    return IsLinkAttributes(GetFileAttributesW(bare));
+}
+
+int GetSharedDataFolder(wchar_t* path) {
+    wchar_t common[MAX_PATH];
+    if (!path || !GetSpecialFolderPath(CSIDL_COMMON_APPDATA, common) || IsEmptyText(common)) return 0;
+    return FormatText(path, MAX_PATH, L"%ls\\zephyn", common);
 }
 
 int GetSpecialFolderPath(int csidl, wchar_t* path) {

@@ -30,15 +30,29 @@ int IsExistingAbsolutePath(const wchar_t* path);
 // "X:\..." form and the drive root "X:\" exists.
 int DriveOfPathExists(const wchar_t* path);
 
+// 1 when path exists and is a junction, a symbolic link or another reparse point: a folder
+// that may lead somewhere else than its name says.
+int IsReparsePoint(const wchar_t* path);
+
+// The client's shared data folder, "zephyn" in the machine-wide application-data folder, into
+// path (260 characters). 0 when the special folder cannot be resolved.
+int GetSharedDataFolder(wchar_t* path);
+
 // Called before each item CopyFolderTree copies; kind 0 = folder, 1 = file; the folders end
 // with "\". A zero result skips the item.
 typedef int (*CopyItemCallback)(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolder,
                                 const wchar_t* name, void* data);
 
 // Copies source to target (no trailing "\" needed), calling OnCopyItem with window as data.
+// 0 when source or target is empty, the source does not exist, or CopyFolderTree failed.
 int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window);
-// The recursive copy; source and target end with "\".
-void CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data);
+// The recursive copy; source and target end with "\". Names starting with "." are left alone;
+// an existing target file is replaced. It stops at the first item that cannot be copied
+// (returns 0): a target folder that cannot be made, a file that cannot be written (disk full,
+// locked, a folder in its place), a path longer than 259 characters, or a target folder or
+// file that is a reparse point, which is never written through.
+int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data);
 
-// Opens folder to the local "users" group (full control, inherited).
+// Opens folder to the local "users" group (full control, inherited). Refuses (0) a folder that
+// is a reparse point: the access would land on whatever it points to.
 int GrantUsersFullAccess(const wchar_t* folder);

@@ -17,12 +17,6 @@ int RemovePreviousInstall(HWND window, const wchar_t*, short* counter, InstallOp
 HANDLE TakeRemovalEvent() { return nullptr; }
 void SignalRemovalEvent() {}
 
-int DeployFiles(HWND window, const wchar_t*, short* counter, InstallOptions) {
-    RaiseProgress(window, counter);
-    RaiseProgress(window, counter);
-    return 1;
-}
-
 int WriteConfigFiles(HWND window, short* counter, InstallOptions) {
     RaiseProgress(window, counter);
     return 1;
