@@ -3,5 +3,11 @@
 
 #include "engine/options.h"
 
-// Install step 4: fills in the client's configuration files.
+// Install step 4: opens the shared data folder to all local users and fills in the client's
+// configuration files in its "configure" folder ("info.ini", "configure.ini"), then writes the
+// installed-items list. 1 on success; a failure posts nothing.
 int WriteConfigFiles(HWND window, short* counter, InstallOptions options);
+
+// Writes InstalledItems into section "ITEM" of "configure\itemConfigure.ini" in the shared data
+// folder, creating the folders as needed. 0 when the shared data folder cannot be resolved.
+int WriteInstalledItems();

@@ -17,11 +17,6 @@ int RemovePreviousInstall(HWND window, const wchar_t*, short* counter, InstallOp
 HANDLE TakeRemovalEvent() { return nullptr; }
 void SignalRemovalEvent() {}
 
-int WriteConfigFiles(HWND window, short* counter, InstallOptions) {
-    RaiseProgress(window, counter);
-    return 1;
-}
-
 int WriteRegistry(HWND window, const wchar_t*, short* counter, InstallOptions) {
     RaiseProgress(window, counter);
     return 1;
