@@ -1,0 +1,152 @@
+#include "engine/setup_thread.h"
+
+#include <objbase.h>
+
+#include <new>
+
+#include "base/handles.h"
+#include "base/text.h"
+#include "engine/config.h"
+#include "engine/deploy.h"
+#include "engine/folders.h"
+#include "engine/monitor.h"
+#include "engine/notify.h"
+#include "engine/payload.h"
+#include "engine/product.h"
+#include "engine/registry.h"
+#include "engine/removal.h"
+#include "engine/shortcuts.h"
+
+namespace {
+
+const InstallSteps kShippedSteps = {
+    &ExtractPayload, &RemovePreviousInstall, &TakeRemovalEvent, &DeployFiles, &WriteConfigFiles,
+    &WriteRegistry,  &CreateShortcuts,       &WriteUninstallEntry, kRemovalWaitMs,
+};
+
+// The driver raises the counter itself at two places between steps: after the configuration
+// files and after the registry.
+const int kRaisesAfterConfig = 3;
+const int kRaisesAfterRegistry = 1;
+
+bool Stopped(HANDLE stopEvent) { return stopEvent && WaitForSingleObject(stopEvent, 0) == WAIT_OBJECT_0; }
+
+unsigned long long ExpectedUnpackedSize() {
+    const ProductInfo* product = CurrentProductInfo();
+    if (!product || product->installSize <= 0) return 0;
+    return static_cast<unsigned long long>(product->installSize);
+}
+
+// Runs the payload step while the monitor turns the unpacked bytes into 0 to 89.
+int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* workFolder, short* counter) {
+    MonitorRecord record = {};
+    if (!FormatText(record.folder, MAX_PATH, L"%ls\\app", workFolder)) return 0;
+    PrepareFolder(record.folder, 1);
+    record.expectedSize = ExpectedUnpackedSize();
+    record.counter = counter;
+    record.window = window;
+    CMonitThread monitor;
+    monitor.Start(&record);  // a monitor that refuses its record simply does not run
+
+    int unpacked = steps.extractPayload(window, workFolder);
+    // The folder is complete (or never will be): stop measuring rather than wait for sizes
+    // that may never match.
+    if (unpacked)
+        monitor.Finish();
+    else
+        monitor.Abandon();
+    monitor.Wait(INFINITE);
+    return unpacked;
+}
+
+// Waits for the removed version's uninstaller, if one was started, and releases its event.
+void AwaitUninstaller(const InstallSteps& steps, HANDLE stopEvent) {
+    if (!steps.takeRemovalEvent) return;
+    KernelHandle removal(steps.takeRemovalEvent());
+    if (!removal) return;
+    HANDLE waits[2] = {removal.get(), stopEvent};
+    WaitForMultipleObjects(stopEvent ? 2 : 1, waits, FALSE, steps.removalWaitMs);
+}
+
+void RaiseTimes(HWND window, short* counter, int times) {
+    for (int i = 0; i < times; ++i) RaiseProgress(window, counter);
+}
+
+}  // namespace
+
+const InstallSteps& DefaultInstallSteps() { return kShippedSteps; }
+
+int MakeWorkFolder(wchar_t* path) {
+    if (!path) return 0;
+    path[0] = L'\0';
+    GUID guid;
+    if (FAILED(CoCreateGuid(&guid))) return 0;
+    wchar_t name[MAX_PATH];
+    if (!StringFromGUID2(guid, name, MAX_PATH)) return 0;
+    wchar_t temp[MAX_PATH];
+    DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) return 0;
+    if (!FormatText(path, MAX_PATH, L"%ls%ls", temp, name)) return 0;
+    // Preparing reports success even when the folder could not be made; look for ourselves.
+    PrepareFolder(path, 1);
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
+    return RunInstallStepsWith(kShippedSteps, nullptr, window, workFolder, counter, options);
+}
+
+int RunInstallStepsWith(const InstallSteps& steps, HANDLE stopEvent, HWND window, const wchar_t* workFolder,
+                        short* counter, InstallOptions options) {
+    if (!window || IsEmptyText(workFolder) || !counter) return 0;
+    if (!UnpackWithMonitor(steps, window, workFolder, counter)) return 0;
+
+    if (Stopped(stopEvent) || !steps.removePreviousInstall(window, workFolder, counter, options)) return 0;
+    AwaitUninstaller(steps, stopEvent);
+    if (Stopped(stopEvent) || !steps.deployFiles(window, workFolder, counter, options)) return 0;
+    if (Stopped(stopEvent) || !steps.writeConfigFiles(window, counter, options)) return 0;
+    RaiseTimes(window, counter, kRaisesAfterConfig);
+    if (Stopped(stopEvent) || !steps.writeRegistry(window, workFolder, counter, options)) return 0;
+    RaiseTimes(window, counter, kRaisesAfterRegistry);
+    if (Stopped(stopEvent) || !steps.createShortcuts(window, workFolder, counter, options)) return 0;
+    if (Stopped(stopEvent) || !steps.writeUninstallEntry(window, counter, options)) return 0;
+    return 1;
+}
+
+CSetupThread::CSetupThread(const InstallSteps& steps) : steps_(steps) {}
+
+CSetupThread::~CSetupThread() { StopAndWait(); }
+
+int CSetupThread::OnThreadInit(void* value) {
+    const StartRecord* start = static_cast<const StartRecord*>(value);
+    if (!start || !start->options || !start->window) return 0;
+    record_ = new (std::nothrow) SetupRecord();
+    if (!record_) return 0;
+    record_->options.startMenuOption = start->options->startMenuOption;
+    record_->options.taskbarOption = start->options->taskbarOption;
+    record_->options.launchOption = start->options->launchOption;
+    CopyText(record_->options.installDir, start->options->installDir);
+    record_->window = start->window;
+    SetParam(record_);
+    return 1;
+}
+
+int CSetupThread::OnThreadRun(void* param) {
+    SetupRecord* record = static_cast<SetupRecord*>(param);
+    wchar_t workFolder[MAX_PATH];
+    int succeeded = 0;
+    // Without a work folder nothing can be unpacked; the window still hears of the end.
+    if (MakeWorkFolder(workFolder)) {
+        short counter = 0;
+        succeeded = RunInstallStepsWith(steps_, StopEvent(), record->window, workFolder, &counter, record->options);
+        DeleteFolderWithContents(workFolder);
+    }
+    PostMessageW(record->window, WM_SETUP_NOTIFY, succeeded ? kNotifySuccess : kNotifyFailure, 0);
+    return 0;
+}
+
+void CSetupThread::OnThreadExit(void*) {
+    delete record_;
+    record_ = nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The install worker: makes a work folder, runs the install steps in their fixed order with
+// their progress numbers, removes the work folder and reports the end to the main window.
+#include <windows.h>
+
+#include "engine/options.h"
+#include "engine/thread.h"
+
+// The steps the driver runs, in order. The shipped table is DefaultInstallSteps(); tests hand
+// the driver tables of their own.
+struct InstallSteps {
+    int (*extractPayload)(HWND window, const wchar_t* workFolder);
+    int (*removePreviousInstall)(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);
+    // Hands over the event the removed version's uninstaller is awaited with, or null.
+    HANDLE (*takeRemovalEvent)();
+    int (*deployFiles)(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);
+    int (*writeConfigFiles)(HWND window, short* counter, InstallOptions options);
+    int (*writeRegistry)(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);
+    int (*createShortcuts)(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);
+    int (*writeUninstallEntry)(HWND window, short* counter, InstallOptions options);
+    // How long the driver waits for the removed version's uninstaller to report back before
+    // it goes on without it.
+    DWORD removalWaitMs;
+};
+
+// An uninstaller that never reports back must not hold the installation forever.
+const DWORD kRemovalWaitMs = 5 * 60 * 1000;
+
+const InstallSteps& DefaultInstallSteps();
+
+// Makes an empty folder named like a braced GUID directly inside the temporary folder.
+// path holds MAX_PATH characters.
+int MakeWorkFolder(wchar_t* path);
+
+// Runs the steps of the shipped table. 1 when every step succeeded, else 0.
+int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);
+// The same with a given table; stopEvent (may be null), once signalled, ends the run with 0
+// before the next step and ends the wait for the uninstaller.
+int RunInstallStepsWith(const InstallSteps& steps, HANDLE stopEvent, HWND window, const wchar_t* workFolder,
+                        short* counter, InstallOptions options);
+
+// What the worker keeps of its start record: its own copy of the options.
+struct SetupRecord {
+    InstallOptions options;
+    HWND window;  // not owned: the main window
+};
+
+// Start it with a StartRecord. It refuses a record without options or window. Destroying the
+// object stops the installation before the next step and waits for the thread to end, so no
+// step ever runs on released objects.
+class CSetupThread : public CNTThread {
+public:
+    explicit CSetupThread(const InstallSteps& steps = DefaultInstallSteps());
+    ~CSetupThread() override;
+
+protected:
+    int OnThreadInit(void* value) override;
+    int OnThreadRun(void* param) override;
+    void OnThreadExit(void* param) override;
+
+private:
+    const InstallSteps& steps_;  // not owned: a table that outlives the worker
+    SetupRecord* record_ = nullptr;
+};

@@ -1,0 +1,126 @@
+// The extraction monitor: 0 to 89 from the growth of a folder, and how it ends.
+#include <gtest/gtest.h>
+
+#include "engine/folders.h"
+#include "engine/monitor.h"
+#include "notify_recorder.h"
+#include "recording_steps.h"
+
+namespace {
+
+TEST(MonitorPercent, SharesOf89Truncated) {
+    struct Case {
+        unsigned long long size, expected;
+        short percent;
+    } cases[] = {
+        {0, 1000, 0},       {11, 1000, 0},     {12, 1000, 1},  {500, 1000, 44},
+        {999, 1000, 88},    {1000, 1000, 89},  {5000, 1000, 89}, {7, 0, 89},
+        {1ull << 62, 1ull << 63, 44}, {(1ull << 40) - 1, 1ull << 40, 88},  // beyond 32 bits
+        {147234501, 147234502, 88},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.percent, MonitorPercent(c.size, c.expected)) << c.size << "/" << c.expected;
+}
+
+class MonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"zephyn-monitor-test";
+        PrepareFolder(folder_.c_str(), 1);
+        record_ = MonitorRecord();
+        wcscpy(record_.folder, folder_.c_str());
+        record_.expectedSize = 1000;
+        record_.counter = &counter_;
+        record_.window = recorder_.window();
+    }
+    void TearDown() override { DeleteFolderWithContents(folder_.c_str()); }
+
+    // Pumps until the monitor posted value.
+    bool PumpUntilValue(int value) {
+        for (int round = 0; round < 600; ++round) {
+            recorder_.Drain();
+            for (int posted : recorder_.ProgressValues())
+                if (posted == value) return true;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    std::wstring folder_;
+    MonitorRecord record_;
+    short counter_ = -1;
+    NotifyRecorder recorder_;
+};
+
+TEST_F(MonitorTest, RefusesAnIncompleteRecord) {
+    auto refuses = [this](void (*spoil)(MonitorRecord*)) {
+        MonitorRecord record = record_;
+        spoil(&record);
+        CMonitThread monitor;
+        int started = monitor.Start(&record);
+        monitor.Wait(INFINITE);
+        recorder_.Drain();
+        return started == 0 && recorder_.ProgressValues().empty();
+    };
+    EXPECT_TRUE(refuses([](MonitorRecord* r) { r->folder[0] = L'\0'; }));
+    EXPECT_TRUE(refuses([](MonitorRecord* r) { r->expectedSize = 0; }));
+    EXPECT_TRUE(refuses([](MonitorRecord* r) { r->counter = nullptr; }));
+    EXPECT_TRUE(refuses([](MonitorRecord* r) { r->window = nullptr; }));
+    CMonitThread monitor;
+    EXPECT_EQ(0, monitor.Start(nullptr));
+}
+
+TEST_F(MonitorTest, FollowsTheFolderUpTo89AndEnds) {
+    CMonitThread monitor;
+    ASSERT_EQ(1, monitor.Start(&record_));
+    ASSERT_TRUE(PumpUntilValue(0));
+    WriteFileOfSize(folder_ + L"\\half.bin", 500);
+    ASSERT_TRUE(PumpUntilValue(44));
+    WriteFileOfSize(folder_ + L"\\rest.bin", 500);
+    ASSERT_TRUE(PumpUntilValue(89));
+    monitor.Wait(INFINITE);
+    EXPECT_FALSE(monitor.IsStarted());
+    recorder_.Drain();
+
+    std::vector<int> values = recorder_.ProgressValues();
+    for (size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i - 1], values[i]);
+    for (int value : values) EXPECT_TRUE(value == 0 || value == 44 || value == 89) << value;
+    EXPECT_EQ(89, values.back());
+    EXPECT_EQ(1, std::count(values.begin(), values.end(), 89));
+    EXPECT_EQ(89, counter_);
+}
+
+TEST_F(MonitorTest, EndsWith89WhenTheFolderCannotBeMeasured) {
+    DeleteFolderWithContents(folder_.c_str());
+    CMonitThread monitor;
+    ASSERT_EQ(1, monitor.Start(&record_));
+    monitor.Wait(INFINITE);
+    recorder_.Drain();
+    EXPECT_EQ(std::vector<int>{89}, recorder_.ProgressValues());
+    EXPECT_EQ(89, counter_);
+}
+
+TEST_F(MonitorTest, FinishPosts89ThoughTheFolderFallsShort) {
+    CMonitThread monitor;
+    ASSERT_EQ(1, monitor.Start(&record_));
+    ASSERT_TRUE(PumpUntilValue(0));
+    monitor.Finish();
+    monitor.Wait(INFINITE);
+    recorder_.Drain();
+    EXPECT_EQ(89, recorder_.ProgressValues().back());
+    EXPECT_EQ(89, counter_);
+}
+
+TEST_F(MonitorTest, AbandonPostsNothingMore) {
+    CMonitThread monitor;
+    ASSERT_EQ(1, monitor.Start(&record_));
+    ASSERT_TRUE(PumpUntilValue(0));
+    monitor.Abandon();
+    monitor.Wait(INFINITE);
+    recorder_.Drain();
+    for (int value : recorder_.ProgressValues()) EXPECT_EQ(0, value);
+    EXPECT_EQ(0, counter_);
+}
+
+}  // namespace
