@@ -3,12 +3,9 @@
 #include "engine/config.h"
 #include "engine/deploy.h"
 #include "engine/notify.h"
-#include "engine/payload.h"
 #include "engine/registry.h"
 #include "engine/removal.h"
 #include "engine/shortcuts.h"
-
-int ExtractPayload(HWND window, const wchar_t* workFolder) { return window && workFolder && *workFolder; }
 
 int RemovePreviousInstall(HWND window, const wchar_t*, short* counter, InstallOptions) {
     RaiseProgress(window, counter);
@@ -16,16 +13,6 @@ int RemovePreviousInstall(HWND window, const wchar_t*, short* counter, InstallOp
 }
 HANDLE TakeRemovalEvent() { return nullptr; }
 void SignalRemovalEvent() {}
-
-int WriteRegistry(HWND window, const wchar_t*, short* counter, InstallOptions) {
-    RaiseProgress(window, counter);
-    return 1;
-}
-
-int WriteUninstallEntry(HWND window, short* counter, InstallOptions) {
-    RaiseProgress(window, counter);
-    return 1;
-}
 
 int CreateShortcuts(HWND window, const wchar_t*, short* counter, InstallOptions) {
     RaiseProgress(window, counter);

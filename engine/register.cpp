@@ -1,0 +1,64 @@
+#include "engine/register.h"
+
+#include <wchar.h>
+
+CISRegister::~CISRegister() { Teardown(); }
+
+void CISRegister::Teardown() { key_.reset(); }
+
+int CISRegister::Create(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access,
+                        LPSECURITY_ATTRIBUTES security, DWORD* disposition) {
+    if (key_) return 0;
+    HKEY key = nullptr;
+    LONG result = RegCreateKeyExW(root, subKey, 0, nullptr, options, access, security, &key, disposition);
+    if (result != ERROR_SUCCESS || !key) return 0;
+    key_.attach(key);
+    return 1;
+}
+
+int CISRegister::Open(HKEY root, const wchar_t* subKey, REGSAM access) {
+    if (key_) return 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, access, &key) != ERROR_SUCCESS || !key) return 0;
+    key_.attach(key);
+    return 1;
+}
+
+int CISRegister::SetValue(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
+    if (!key_) return 0;
+    return RegSetValueExW(key_.get(), name, 0, type, static_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+}
+
+int CISRegister::QueryValue(const wchar_t* name, DWORD* type, void* data, DWORD* bytes) {
+    if (!key_) return 0;
+    return RegQueryValueExW(key_.get(), name, nullptr, type, static_cast<BYTE*>(data), bytes) == ERROR_SUCCESS;
+}
+
+int CISRegister::DeleteValue(const wchar_t* name) {
+    if (!key_) return 0;
+    return RegDeleteValueW(key_.get(), name) == ERROR_SUCCESS;
+}
+
+int CISRegister::Close() {
+    if (!key_) return 0;
+    return RegCloseKey(key_.detach()) == ERROR_SUCCESS;
+}
+
+int CISRegister::SetString(const wchar_t* name, const wchar_t* text) {
+    if (!text) return 0;
+    return SetValue(name, REG_SZ, text, static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)));
+}
+
+int CISRegister::QueryString(const wchar_t* name, wchar_t* text, size_t capacity) {
+    if (!text || capacity == 0) return 0;
+    text[0] = L'\0';
+    DWORD type = 0;
+    // One character is kept back: a value stored without its terminator fills the rest exactly.
+    DWORD bytes = static_cast<DWORD>((capacity - 1) * sizeof(wchar_t));
+    if (!QueryValue(name, &type, text, &bytes) || type != REG_SZ) {
+        text[0] = L'\0';
+        return 0;
+    }
+    text[bytes / sizeof(wchar_t)] = L'\0';
+    return 1;
+}
