@@ -1,0 +1,207 @@
+#include "engine/payload.h"
+
+#include <string.h>
+
+#include <utility>
+
+#include "base/text.h"
+#include "engine/folders.h"
+#include "engine/notify.h"
+#include "engine/product.h"
+#include "engine/sha256.h"
+
+const wchar_t kPackageResourceType[] = L"APP";
+const wchar_t kPackageHashResourceType[] = L"APPHASH";
+
+namespace {
+
+const wchar_t kMappingName[] = L"_MAP_NAME_";
+
+struct ResourceBytes {
+    const unsigned char* bytes;  // not owned: part of the loaded module
+    DWORD size;
+};
+
+int FindResourceBytes(HMODULE module, const wchar_t* typeName, int id, ResourceBytes* out) {
+    if (!module || IsEmptyText(typeName)) return 0;
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), typeName);
+    if (!found) return 0;
+    HGLOBAL loaded = LoadResource(module, found);
+    if (!loaded) return 0;
+    out->bytes = static_cast<const unsigned char*>(LockResource(loaded));
+    out->size = SizeofResource(module, found);
+    return out->bytes && out->size;
+}
+
+int WriteBytesToFile(const wchar_t* target, const unsigned char* bytes, DWORD size) {
+    if (IsEmptyText(target)) return 0;
+    FileHandle file(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return 0;
+    DWORD written = 0;
+    return WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
+}
+
+bool IsFolder(const wchar_t* path) {
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Writes each record as a file below the output folder while its bytes arrive. Names reach it
+// already checked by the parser, so a joined path cannot leave the folder.
+class CRecordFileWriter : public CRecordSink {
+public:
+    int Begin(const wchar_t* outputFolder) {
+        if (IsEmptyText(outputFolder)) return 0;
+        size_t length = CopyText(folder_, outputFolder);
+        if (outputFolder[length] != L'\0') return 0;
+        if (folder_[length - 1] != L'\\' && !AppendText(folder_, L"\\")) return 0;
+        if (!IsFolder(folder_) && !CreateFolderChain(folder_)) return 0;
+        return IsFolder(folder_);
+    }
+
+    int BeginRecord(const wchar_t* name, uint32_t) override {
+        wchar_t path[MAX_PATH];
+        if (!JoinRecordPath(folder_, name, path, MAX_PATH)) return 0;
+        const wchar_t* lastSlash = wcsrchr(name, L'\\');
+        if (lastSlash) {
+            wchar_t fileFolder[MAX_PATH];
+            CopyText(fileFolder, path);
+            fileFolder[wcslen(folder_) + (lastSlash - name) + 1] = L'\0';
+            // A folder that cannot be made shows up as the file that cannot be created.
+            if (!IsFolder(fileFolder)) CreateFolderChain(fileFolder);
+        }
+        // Replaces an existing file whole: a name met twice leaves no tail of the longer one.
+        file_.attach(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file_.valid();
+    }
+
+    int RecordData(const unsigned char* bytes, size_t count) override {
+        DWORD written = 0;
+        return WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
+    }
+
+    int EndRecord() override { return CloseHandle(file_.detach()) ? 1 : 0; }
+
+private:
+    wchar_t folder_[MAX_PATH] = {};  // ends with "\"
+    FileHandle file_;
+};
+
+void PostProductText(HWND window, const wchar_t* format) {
+    wchar_t text[MAX_PATH];
+    FormatText(text, MAX_PATH, format, CurrentProductName());
+    PostStatusText(window, text);
+}
+
+void PostFailure(HWND window, const wchar_t* format) {
+    PostProductText(window, format);
+    PostStepFailed(window);
+}
+
+}  // namespace
+
+int ExtractPayload(HWND window, const wchar_t* workFolder) {
+    return ExtractPayloadFrom(GetModuleHandleW(nullptr), window, workFolder);
+}
+
+int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
+    if (IsEmptyText(workFolder)) return 0;
+    PostProductText(window, L"正在提取\"%ls\"安装文件");
+    wchar_t packagePath[MAX_PATH];
+    if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !WriteVerifiedPackage(module, packagePath)) {
+        PostFailure(window, L"\"%ls\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！");
+        return 0;
+    }
+    PostProductText(window, L"正在解压\"%ls\"安装文件");
+    wchar_t outputFolder[MAX_PATH];
+    int unpacked = 0;
+    if (FormatText(outputFolder, MAX_PATH, L"%ls\\app\\", workFolder)) {
+        CISCompressor compressor;
+        compressor.propertiesSize = kLzmaPropertiesSize;
+        unpacked = compressor.Decompress(packagePath, outputFolder);
+    }
+    if (!unpacked) {
+        PostFailure(window, L"\"%ls\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！");
+        return 0;
+    }
+    return 1;
+}
+
+int WriteResourceToFile(HMODULE module, const wchar_t* typeName, int id, const wchar_t* target) {
+    ResourceBytes resource;
+    if (IsEmptyText(target) || !FindResourceBytes(module, typeName, id, &resource)) return 0;
+    return WriteBytesToFile(target, resource.bytes, resource.size);
+}
+
+int WriteVerifiedPackage(HMODULE module, const wchar_t* target) {
+    ResourceBytes package, digestText;
+    if (!FindResourceBytes(module, kPackageResourceType, kPackageResourceId, &package)) return 0;
+    if (!FindResourceBytes(module, kPackageHashResourceType, kPackageResourceId, &digestText)) return 0;
+    unsigned char expected[kSha256Size], actual[kSha256Size];
+    if (!ParseSha256Hex(reinterpret_cast<const char*>(digestText.bytes), digestText.size, expected)) return 0;
+    Sha256(package.bytes, package.size, actual);
+    if (memcmp(expected, actual, kSha256Size) != 0) return 0;
+    return WriteBytesToFile(target, package.bytes, package.size);
+}
+
+int MapPackage(const wchar_t* path, PackageMapping* mapping) {
+    if (IsEmptyText(path) || !mapping) return 0;
+    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    if (!file) return 0;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.HighPart != 0) return 0;
+    KernelHandle section(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, size.LowPart, kMappingName));
+    if (!section || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+    MappedView view(MapViewOfFile(section.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) return 0;
+    mapping->view = std::move(view);
+    mapping->size = size.LowPart;
+    mapping->mapping = std::move(section);
+    return 1;
+}
+
+void UnmapPackage(PackageMapping* mapping) {
+    if (!mapping) return;
+    mapping->view.reset();
+    mapping->mapping.reset();
+    mapping->size = 0;
+}
+
+CISCompressor::CISCompressor() : propertiesSize(0), properties() {}
+
+CISCompressor::~CISCompressor() { UnmapPackage(&mapping); }
+
+int CISCompressor::Decompress(const wchar_t* packagePath, const wchar_t* outputFolder) {
+    report = UnpackReport();
+    if (IsEmptyText(packagePath) || IsEmptyText(outputFolder)) return 0;
+    if (!MapPackage(packagePath, &mapping)) return 0;
+    int ok = DecodeMapped(outputFolder);
+    UnmapPackage(&mapping);
+    return ok;
+}
+
+int CISCompressor::DecodeMapped(const wchar_t* outputFolder) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(mapping.view.get());
+    PackageHeader header;
+    if (!ReadPackageHeader(bytes, mapping.size, &header) || propertiesSize != kLzmaPropertiesSize) return 0;
+    memcpy(properties, header.properties, kLzmaPropertiesSize);
+    CRecordFileWriter writer;
+    if (!writer.Begin(outputFolder)) return 0;
+    CRecordParser parser(&writer);
+    int ok = DecodeRecordArea(properties, propertiesSize, bytes + kPackageHeaderSize, mapping.size - kPackageHeaderSize,
+                              header.decodedSize, &parser, &report.decodeFault);
+    report.parseFault = parser.fault();
+    report.nameVerdict = parser.nameVerdict();
+    report.records = parser.recordsDone();
+    return ok;
+}
+
+int WritePackageRecords(const wchar_t* outputFolder, const unsigned char* area, size_t length) {
+    if (IsEmptyText(outputFolder) || !area || length == 0) return 0;
+    CRecordFileWriter writer;
+    if (!writer.Begin(outputFolder)) return 0;
+    CRecordParser parser(&writer);
+    return parser.Feed(area, length) && parser.Finish();
+}
