@@ -1,10 +1,9 @@
 #pragma once
 // CUIButton: an image button with a caption. Its image is a strip of four frames, one per
 // visual state; the click is reported when the left button is released over it.
-#include "ui/control.h"
-#include "ui/styles.h"
+#include "ui/stateful.h"
 
-class CUIButton : public CUIControl {
+class CUIButton : public CUIStatefulControl {
 public:
     CUIButton();
     ~CUIButton() override;
@@ -14,13 +13,8 @@ public:
         return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
     }
 
-    int OnEnabled() override;
-    int OnDisabled() override;
     int OnCreate() override;
     int SetStyle(const void* style) override;
-    int OnMouseEnter() override;
-    int OnMouseLeave() override;
-    int OnLButtonDown(int keys, int x, int y) override;
     int OnLButtonUp(int keys, int x, int y) override;
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
@@ -40,15 +34,12 @@ public:
     // The control's own record; works on a detached control too. 0 when there is none.
     virtual int GetStyle(ButtonStyle** out);
 
-    int GetState() const { return state; }
     int GetFrameWidth() const { return frameWidth; }
     int GetFrameHeight() const { return frameHeight; }
 
 protected:
-    int SetState(unsigned char newState);
     void MeasureFrames();
 
-    unsigned char state;
     int frameWidth;
     int frameHeight;
     ButtonStyle* style;  // owned

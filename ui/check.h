@@ -1,10 +1,9 @@
 #pragma once
 // CUICheck: a check box drawn from two image strips (unchecked, checked) of four frames each,
 // with a caption beside the box. Only a release on the box itself toggles it.
-#include "ui/control.h"
-#include "ui/styles.h"
+#include "ui/stateful.h"
 
-class CUICheck : public CUIControl {
+class CUICheck : public CUIStatefulControl {
 public:
     CUICheck();
     ~CUICheck() override;
@@ -14,13 +13,8 @@ public:
         return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
     }
 
-    int OnEnabled() override;
-    int OnDisabled() override;
     int OnCreate() override;
     int SetStyle(const void* style) override;
-    int OnMouseEnter() override;
-    int OnMouseLeave() override;
-    int OnLButtonDown(int keys, int x, int y) override;
     int OnLButtonUp(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
@@ -30,15 +24,12 @@ public:
     virtual int GetCheck(int* out);
     virtual int GetStyle(CheckStyle** out);
 
-    int GetState() const { return state; }
 
 protected:
-    int SetState(unsigned char newState);
     // Whether a control-relative point lies on the box of the current state.
     int IsOnBox(int x, int y) const;
 
     unsigned char checked;
-    unsigned char state;
     int uncheckedFrameWidth;
     int checkedFrameWidth;
     int uncheckedFrameHeight;

@@ -4,6 +4,8 @@
 // page owns them and keeps them alive as long as the control. Colours are 0x00BBGGRR.
 #include <windows.h>
 
+#include <new>
+
 #include "ui/gdiplus_types.h"
 #include "ui/handlers.h"
 #include "ui/ui_string.h"
@@ -74,3 +76,17 @@ struct ImageStyle {
     UIImage* image;                    // not owned
     CUIImageListener* listener;        // not owned
 };
+
+// A control's own copy of a page's record: a new record with the defaults, filled from
+// record. Null when record is null or memory is short.
+template <typename Style>
+Style* CopyStyleRecord(const void* record) {
+    if (!record) return nullptr;
+    Style* copy = new (std::nothrow) Style();
+    if (!copy) return nullptr;
+    if (!copy->CopyFrom(*static_cast<const Style*>(record))) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}

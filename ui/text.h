@@ -1,10 +1,9 @@
 #pragma once
 // CUIText: a static or link-like text, coloured by its visual state and cut with an ellipsis
 // when it is wider than the control.
-#include "ui/control.h"
-#include "ui/styles.h"
+#include "ui/stateful.h"
 
-class CUIText : public CUIControl {
+class CUIText : public CUIStatefulControl {
 public:
     CUIText();
     ~CUIText() override;
@@ -14,13 +13,8 @@ public:
         return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
     }
 
-    int OnEnabled() override;
-    int OnDisabled() override;
     int OnCreate() override;
     int SetStyle(const void* style) override;
-    int OnMouseEnter() override;
-    int OnMouseLeave() override;
-    int OnLButtonDown(int keys, int x, int y) override;
     int OnLButtonUp(int keys, int x, int y) override;
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
@@ -31,11 +25,8 @@ public:
     // Replaces the text (a copy is kept).
     int SetText(const wchar_t* text);
     const wchar_t* GetText() const;
-    int GetState() const { return state; }
 
 protected:
-    int SetState(unsigned char newState);
 
-    unsigned char state;
     TextStyle* style;  // owned
 };

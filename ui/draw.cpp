@@ -1,0 +1,52 @@
+#include "ui/draw.h"
+
+using namespace Gdiplus;
+
+void MeasureImage(UIImage* image, int* outWidth, int* outHeight) {
+    UINT width = 0, height = 0;
+    if (image) {
+        DllExports::GdipGetImageWidth(image, &width);
+        DllExports::GdipGetImageHeight(image, &height);
+    }
+    if (outWidth) *outWidth = static_cast<int>(width);
+    if (outHeight) *outHeight = static_cast<int>(height);
+}
+
+int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, float srcWidth,
+                  float srcHeight, float dstX, float dstY, float dstWidth, float dstHeight) {
+    if (!graphics || !image) return 0;
+    GpImageAttributes* attributes = nullptr;
+    if (DllExports::GdipCreateImageAttributes(&attributes) != Ok) return 0;
+    // Mirrored tiling makes the pixels just outside the source rectangle copies of its edge,
+    // so a stretched frame does not pick up its neighbour's colours at the seams.
+    DllExports::GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0xFF000000, FALSE);
+    GpStatus status = DllExports::GdipDrawImageRectRect(
+        graphics, image, dstX, dstY, dstWidth, dstHeight, srcX, srcY, srcWidth, srcHeight,
+        UnitPixel, attributes, nullptr, nullptr);
+    DllExports::GdipDisposeImageAttributes(attributes);
+    return status == Ok;
+}
+
+GraphicsDc::GraphicsDc(UIGraphics* graphics) : graphics_(graphics) {
+    if (graphics_ && DllExports::GdipGetDC(graphics_, &dc_) != Ok) dc_ = nullptr;
+}
+
+GraphicsDc::~GraphicsDc() {
+    if (dc_) DllExports::GdipReleaseDC(graphics_, dc_);
+}
+
+int DrawTextInDc(HDC dc, const wchar_t* text, RECT rect, HFONT font, COLORREF color, UINT format) {
+    if (!dc || !text) return 0;
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    COLORREF oldColor = ::SetTextColor(dc, color);
+    ::DrawTextW(dc, text, -1, &rect, format);
+    ::SetTextColor(dc, oldColor);
+    ::SelectObject(dc, oldFont);
+    return 1;
+}
+
+int DrawTextOn(UIGraphics* graphics, const wchar_t* text, RECT rect, HFONT font, COLORREF color,
+               UINT format) {
+    GraphicsDc dc(graphics);
+    return DrawTextInDc(dc.get(), text, rect, font, color, format);
+}

@@ -1,0 +1,51 @@
+#include "ui/image.h"
+
+#include "ui/draw.h"
+
+using namespace Gdiplus;
+
+CUIImage::CUIImage() : imageWidth(0), imageHeight(0), style(nullptr) {}
+
+CUIImage::~CUIImage() { delete style; }
+
+int CUIImage::OnCreate() { return style != nullptr; }
+
+int CUIImage::SetStyle(const void* record) {
+    ImageStyle* copy = CopyStyleRecord<ImageStyle>(record);
+    if (!copy) return 0;
+    delete style;
+    style = copy;
+    MeasureImage(style->image, &imageWidth, &imageHeight);
+    return 1;
+}
+
+int CUIImage::OnLButtonUp(int, int, int) {
+    return style && style->listener ? style->listener->OnClick(this) : 0;
+}
+
+int CUIImage::OnLButtonDblClk(int, int, int) {
+    return style && style->listener ? style->listener->OnDoubleClick(this) : 0;
+}
+
+int CUIImage::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
+    if (!graphics || !style) return 0;
+    if (!style->image) return 1;
+    DllExports::GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
+    DrawImagePart(graphics, style->image, 0, 0, static_cast<float>(imageWidth),
+                  static_cast<float>(imageHeight), static_cast<float>(left),
+                  static_cast<float>(top), static_cast<float>(width), static_cast<float>(height));
+    return 1;
+}
+
+int CUIImage::OnDestroy() {
+    delete style;
+    style = nullptr;
+    imageWidth = imageHeight = 0;
+    return 1;
+}
+
+int CUIImage::GetStyle(ImageStyle** out) {
+    if (!out || !style) return 0;
+    *out = style;
+    return 1;
+}

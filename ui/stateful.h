@@ -1,0 +1,27 @@
+#pragma once
+// The part that buttons, texts and check boxes share: a visual state that follows the mouse
+// and the enabled flag and picks the image frame, text colour and font.
+#include "ui/control.h"
+#include "ui/styles.h"
+
+class CUIStatefulControl : public CUIControl {
+public:
+    int OnEnabled() override { return SetState(kStateNormal); }
+    int OnDisabled() override { return SetState(kStateDisabled); }
+    int OnMouseEnter() override { return SetState(kStateHover); }
+    int OnMouseLeave() override { return SetState(kStateNormal); }
+    int OnLButtonDown(int keys, int x, int y) override { return SetState(kStatePressed); }
+
+    int GetState() const { return state; }
+
+protected:
+    CUIStatefulControl() : state(kStateNormal) {}
+    // Sets the state and repaints; 1.
+    int SetState(unsigned char newState) {
+        state = newState;
+        Invalidate();
+        return 1;
+    }
+
+    unsigned char state;
+};

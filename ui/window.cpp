@@ -1,0 +1,484 @@
+#include "ui/window.h"
+
+#include <objbase.h>
+
+#include "base/handles.h"
+#include "ui/control.h"
+#include "ui/view.h"
+
+using namespace Gdiplus;
+
+CUIWindow::CUIWindow() : trackingMouse(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
+
+CUIWindow::~CUIWindow() {
+    // The native window outlives the object only if nobody destroyed it; make sure it no
+    // longer reaches this object.
+    if (hwnd && ::IsWindow(hwnd) &&
+        reinterpret_cast<CUIWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)) == this)
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    hwnd = nullptr;
+    focusedControl = nullptr;
+    parent = nullptr;
+}
+
+// ---- creation and binding ----------------------------------------------------------------
+
+int CUIWindow::Create(CUIWindow* parentWindow, HMENU menuOrId, const wchar_t* title, int x, int y,
+                      int width, int height, DWORD style, DWORD exStyle, HICON smallIcon,
+                      HICON icon, HBRUSH backgroundBrush, HCURSOR cursor) {
+    if (hwnd) return 0;
+
+    // A class of its own per window: the class carries the icons, brush and cursor that the
+    // Set/Get class operations change, so windows must not share one.
+    GUID guid;
+    if (FAILED(::CoCreateGuid(&guid))) return 0;
+    wchar_t className[260];
+    if (!::StringFromGUID2(guid, className, 260)) return 0;
+
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = &CUIWindow::WindowProc;
+    wc.hInstance = nullptr;
+    wc.hIcon = icon;
+    wc.hIconSm = smallIcon;
+    wc.hbrBackground = backgroundBrush ? backgroundBrush
+                                       : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.hCursor = cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    if (!::RegisterClassExW(&wc)) return 0;
+
+    parent = parentWindow;
+    HWND parentHandle = parentWindow ? parentWindow->hwnd : nullptr;
+    HMENU menu = parentWindow ? menuOrId : nullptr;
+    HWND created = ::CreateWindowExW(exStyle, className, title, style, x, y, width, height,
+                                     parentHandle, menu, nullptr, this);
+    if (!created) {
+        // The window may have been bound during WM_NCCREATE and destroyed again (a refusing
+        // OnCreate): forget it so the object can be created again.
+        hwnd = nullptr;
+        trackingMouse = 0;
+        focusedControl = nullptr;
+        views.Clear();
+        parent = nullptr;
+        return 0;
+    }
+    hwnd = created;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::UpdateWindow(hwnd);
+    return 1;
+}
+
+LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CUIWindow* self = reinterpret_cast<CUIWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) {
+        if (message != WM_NCCREATE && message != WM_CREATE)
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        const CREATESTRUCTW* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        self = create ? static_cast<CUIWindow*>(create->lpCreateParams) : nullptr;
+        if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+        self->hwnd = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (message == WM_NCDESTROY) {
+        LRESULT result = self->Dispatch(message, wParam, lParam);
+        // The handle is dead from here on: unbind, so that every operation on the object
+        // reports "no native window" instead of using a stale handle.
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (self->hwnd == window) {
+            self->hwnd = nullptr;
+            self->trackingMouse = 0;
+            self->focusedControl = nullptr;
+        }
+        return result;
+    }
+    return self->Dispatch(message, wParam, lParam);
+}
+
+// ---- dispatch ----------------------------------------------------------------------------
+
+LRESULT CUIWindow::DispatchHandler(UINT message, WPARAM w, LPARAM l, int* handled) {
+    *handled = 1;
+    switch (message) {
+    case WM_ACTIVATEAPP: return OnActivateApp(w, l);
+    case WM_NCCREATE: return OnNcCreate(w, l);
+    case WM_CREATE: return OnCreate(w, l);
+    case WM_NCACTIVATE: return OnNcActivate(w, l);
+    case WM_ACTIVATE: return OnActivate(w, l);
+    case WM_NCCALCSIZE: return OnNcCalcSize(w, l);
+    case WM_NCHITTEST: return OnNcHitTest(w, l);
+    case WM_SETFOCUS: return OnSetFocus(w, l);
+    case WM_KILLFOCUS: return OnKillFocus(w, l);
+    case WM_ENABLE: return OnEnable(w, l);
+    case WM_SHOWWINDOW: return OnShowWindow(w, l);
+    case WM_MOVE: return OnMove(w, l);
+    case WM_MOVING: return OnMoving(w, l);
+    case WM_SIZE: return OnSize(w, l);
+    case WM_SIZING: return OnSizing(w, l);
+    case WM_GETMINMAXINFO: return OnGetMinMaxInfo(w, l);
+    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(w, l);
+    case WM_NCPAINT: return OnNcPaint(w, l);
+    case WM_ERASEBKGND: return OnEraseBkgnd(w, l);
+    case WM_DRAWITEM: return OnDrawItem(w, l);
+    case WM_MEASUREITEM: return OnMeasureItem(w, l);
+    case WM_NCMOUSEHOVER: return OnNcMouseHover(w, l);
+    case WM_NCMOUSEMOVE: return OnNcMouseMove(w, l);
+    case WM_NCMOUSELEAVE: return OnNcMouseLeave(w, l);
+    case WM_NCLBUTTONDOWN: return OnNcLButtonDown(w, l);
+    case WM_NCLBUTTONUP: return OnNcLButtonUp(w, l);
+    case WM_NCLBUTTONDBLCLK: return OnNcLButtonDblClk(w, l);
+    case WM_NCRBUTTONDOWN: return OnNcRButtonDown(w, l);
+    case WM_NCRBUTTONUP: return OnNcRButtonUp(w, l);
+    case WM_NCRBUTTONDBLCLK: return OnNcRButtonDblClk(w, l);
+    case WM_SYSCHAR: return OnSysChar(w, l);
+    case WM_SYSKEYDOWN: return OnSysKeyDown(w, l);
+    case WM_SYSKEYUP: return OnSysKeyUp(w, l);
+    case WM_COMMAND: return OnCommand(w, l);
+    case WM_SYSCOMMAND: return OnSysCommand(w, l);
+    case WM_NOTIFY: return OnNotify(w, l);
+    case WM_HOTKEY: return OnHotKey(w, l);
+    case WM_HSCROLL: return OnHScroll(w, l);
+    case WM_VSCROLL: return OnVScroll(w, l);
+    case WM_SETCURSOR: return OnSetCursor(w, l);
+    case WM_TIMER: return OnTimer(w, l);
+    case WM_COPYDATA: return OnCopyData(w, l);
+    case WM_DROPFILES: return OnDropFiles(w, l);
+    case WM_UI_CUSTOM: return OnUICustom(w, l);
+    case WM_SETUP_NOTIFY: return OnSetupNotify(w, l);
+    case WM_NCDESTROY: return OnNcDestroy(w, l);
+    case WM_CLOSE: return OnClose(w, l);
+    case WM_DESTROY: return OnDestroy(w, l);
+    default: *handled = 0; return 0;
+    }
+}
+
+// Mouse coordinates: moves and the wheel carry signed words, the button messages are read as
+// unsigned words.
+static int SignedLow(LPARAM l) { return static_cast<short>(LOWORD(l)); }
+static int SignedHigh(LPARAM l) { return static_cast<short>(HIWORD(l)); }
+static int UnsignedLow(LPARAM l) { return LOWORD(l); }
+static int UnsignedHigh(LPARAM l) { return HIWORD(l); }
+
+LRESULT CUIWindow::Dispatch(UINT message, WPARAM w, LPARAM l) {
+    int handled = 0;
+    LRESULT result = DispatchHandler(message, w, l, &handled);
+    if (handled) return result;
+
+    int consumed = 0;
+    switch (message) {
+    case WM_PAINT:
+        if (PaintPass()) return 0;
+        break;
+    case WM_MOUSEMOVE:
+        if (!hwnd) break;
+        consumed = MouseMoveWalk(LOWORD(w), SignedLow(l), SignedHigh(l));
+        break;
+    case WM_MOUSEWHEEL:
+        consumed = WheelWalk(LOWORD(w), HIWORD(w), SignedLow(l), SignedHigh(l));
+        break;
+    case WM_MOUSELEAVE:
+        consumed = LeaveWalk();
+        break;
+    case WM_MOUSEHOVER:
+        consumed = OnMouseHover(LOWORD(w), SignedLow(l), SignedHigh(l));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        consumed = ButtonWalk(message, LOWORD(w), UnsignedLow(l), UnsignedHigh(l));
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        consumed = KeyWalk(message, w, l);
+        break;
+    default:
+        break;
+    }
+    if (consumed) return 0;
+    return ::DefWindowProcW(hwnd, message, w, l);
+}
+
+// ---- the walks ---------------------------------------------------------------------------
+
+static int PageTakesPart(const CUIView* view) { return view && view->IsAttached() && view->IsShown(); }
+
+int CUIWindow::MouseMoveWalk(int keys, int x, int y) {
+    if (!trackingMouse) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof(track);
+        track.dwFlags = TME_HOVER | TME_LEAVE;
+        track.hwndTrack = hwnd;
+        track.dwHoverTime = 1;
+        trackingMouse = ::TrackMouseEvent(&track) ? 1 : 0;
+    }
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!PageTakesPart(view)) continue;
+        RECT pageRect = {view->x, view->y, view->x + view->width, view->y + view->height};
+        POINT point = {x, y};
+        if (!::PtInRect(&pageRect, point)) {
+            if (view->hovered) {
+                int stop = view->OnMouseLeave();
+                view->hovered = 0;
+                if (stop) return 1;
+            }
+            continue;
+        }
+        int px = x - view->x, py = y - view->y;
+        if (view->hovered) {
+            int controlTook = 0;
+            for (size_t c = 0; c < view->controls.Size() && !controlTook; ++c) {
+                CUIControl* control = view->controls.At(c);
+                if (!control || !control->TakesInput()) continue;
+                RECT rect = {control->x, control->y, control->x + control->width,
+                             control->y + control->height};
+                POINT at = {px, py};
+                if (!::PtInRect(&rect, at)) {
+                    if (control->hovered) {
+                        control->hovered = 0;
+                        controlTook = control->OnMouseLeave();
+                    }
+                } else if (control->hovered) {
+                    controlTook = control->OnMouseMove(keys, px - control->x, py - control->y);
+                } else {
+                    control->hovered = 1;
+                    controlTook = control->OnMouseEnter();
+                }
+            }
+            // A control that took the move lets the walk go on to the next page.
+            if (!controlTook && view->OnMouseMove(keys, px, py)) return 1;
+        } else {
+            view->hovered = 1;
+            if (view->OnMouseEnter()) return 1;
+        }
+    }
+    return OnMouseMove(keys, x, y);
+}
+
+int CUIWindow::ButtonWalk(UINT message, int keys, int x, int y) {
+    if (!hwnd) return 0;
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!PageTakesPart(view) || !view->hovered) continue;
+        int px = x - view->x, py = y - view->y;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* control = view->controls.At(c);
+            if (!control || !control->TakesInput() || !control->hovered) continue;
+            int cx = px - control->x, cy = py - control->y;
+            int took = 0;
+            switch (message) {
+            case WM_LBUTTONDOWN: took = control->OnLButtonDown(keys, cx, cy); break;
+            case WM_LBUTTONUP: took = control->OnLButtonUp(keys, cx, cy); break;
+            case WM_LBUTTONDBLCLK: took = control->OnLButtonDblClk(keys, cx, cy); break;
+            case WM_RBUTTONDOWN: took = control->OnRButtonDown(keys, cx, cy); break;
+            case WM_RBUTTONUP: took = control->OnRButtonUp(keys, cx, cy); break;
+            default: took = control->OnRButtonDblClk(keys, cx, cy); break;
+            }
+            // The handler may have destroyed the control, its page or the window: touch
+            // nothing after a consumed click.
+            if (took) return 1;
+        }
+        int took = 0;
+        switch (message) {
+        case WM_LBUTTONDOWN: took = view->OnLButtonDown(keys, px, py); break;
+        case WM_LBUTTONUP: took = view->OnLButtonUp(keys, px, py); break;
+        case WM_LBUTTONDBLCLK: took = view->OnLButtonDblClk(keys, px, py); break;
+        case WM_RBUTTONDOWN: took = view->OnRButtonDown(keys, px, py); break;
+        case WM_RBUTTONUP: took = view->OnRButtonUp(keys, px, py); break;
+        default: took = view->OnRButtonDblClk(keys, px, py); break;
+        }
+        if (took) return 1;
+    }
+    switch (message) {
+    case WM_LBUTTONDOWN: return OnLButtonDown(keys, x, y);
+    case WM_LBUTTONUP: return OnLButtonUp(keys, x, y);
+    case WM_LBUTTONDBLCLK: return OnLButtonDblClk(keys, x, y);
+    case WM_RBUTTONDOWN: return OnRButtonDown(keys, x, y);
+    case WM_RBUTTONUP: return OnRButtonUp(keys, x, y);
+    default: return OnRButtonDblClk(keys, x, y);
+    }
+}
+
+int CUIWindow::WheelWalk(int keys, int delta, int x, int y) {
+    if (!hwnd) return 0;
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!PageTakesPart(view) || !view->hovered) continue;
+        int px = x - view->x, py = y - view->y;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* control = view->controls.At(c);
+            if (!control || !control->TakesInput() || !control->hovered) continue;
+            if (control->OnMouseWheel(keys, delta, px - control->x, py - control->y)) return 1;
+        }
+        if (view->OnMouseWheel(keys, delta, px, py)) return 1;
+    }
+    return OnMouseWheel(keys, delta, x, y);
+}
+
+int CUIWindow::LeaveWalk() {
+    trackingMouse = 0;
+    int consumed = 0;
+    if (hwnd) {
+        for (size_t i = 0; i < views.Size() && !consumed; ++i) {
+            CUIView* view = views.At(i);
+            if (!PageTakesPart(view) || !view->hovered) continue;
+            int controlTook = 0;
+            for (size_t c = 0; c < view->controls.Size() && !controlTook; ++c) {
+                CUIControl* control = view->controls.At(c);
+                if (!control || !control->TakesInput() || !control->hovered) continue;
+                control->hovered = 0;
+                controlTook = control->OnMouseLeave();
+            }
+            int pageTook = view->OnMouseLeave();
+            consumed = controlTook || pageTook;
+        }
+    }
+    if (OnMouseLeave()) consumed = 1;
+    return consumed;
+}
+
+int CUIWindow::KeyWalk(UINT message, WPARAM w, LPARAM l) {
+    if (!hwnd) return 0;
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!PageTakesPart(view)) continue;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* control = view->controls.At(c);
+            if (!control || !control->TakesInput()) continue;
+            int took = message == WM_KEYDOWN ? control->OnKeyDown(w, l)
+                     : message == WM_KEYUP   ? control->OnKeyUp(w, l)
+                                             : control->OnChar(w, l);
+            if (took) return 1;
+        }
+        int took = message == WM_KEYDOWN ? view->OnKeyDown(w, l)
+                 : message == WM_KEYUP   ? view->OnKeyUp(w, l)
+                                         : view->OnChar(w, l);
+        if (took) return 1;
+    }
+    return message == WM_KEYDOWN ? OnKeyDown(w, l)
+         : message == WM_KEYUP   ? OnKeyUp(w, l)
+                                 : OnChar(w, l);
+}
+
+// ---- focus -------------------------------------------------------------------------------
+
+int CUIWindow::SetFocusControl(CUIControl* control) {
+    if (!hwnd) return 0;
+    if (focusedControl && KillFocusControl(focusedControl)) focusedControl = nullptr;
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!view) continue;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* candidate = view->controls.At(c);
+            if (candidate != control || !candidate || !candidate->TakesInput()) continue;
+            if (candidate->OnSetFocus(view->x + candidate->x, view->y + candidate->y,
+                                      candidate->width, candidate->height)) {
+                focusedControl = candidate;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CUIWindow::KillFocusControl(CUIControl* control) {
+    if (!hwnd) return 0;
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!view) continue;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* candidate = view->controls.At(c);
+            if (candidate != control || !candidate || !candidate->page || !candidate->visible)
+                continue;
+            if (candidate->OnKillFocus()) return 1;
+        }
+    }
+    return 0;
+}
+
+void CUIWindow::ForgetControl(const CUIControl* control) {
+    if (control && focusedControl == control) focusedControl = nullptr;
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+int CUIWindow::AddView(CUIView* view, int redraw) {
+    if (!hwnd) return 0;
+    if (!views.InsertFront(view)) return 0;
+    if (redraw) InvalidateAll();
+    return 1;
+}
+
+int CUIWindow::RemoveView(CUIView* view, int redraw) {
+    if (!hwnd) return 0;
+    views.Remove(view);
+    // The next page attached repaints anyway, but a page that just goes away must not stay
+    // on screen either.
+    if (redraw) InvalidateAll();
+    return 1;
+}
+
+int CUIWindow::InvalidateAll() {
+    if (!hwnd) return 0;
+    return ::InvalidateRect(hwnd, nullptr, TRUE) ? 1 : 0;
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+int CUIWindow::PaintPass() {
+    if (!hwnd) return 0;
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    if (!dc) return 0;
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    int painted = PaintScene(dc, client.right - client.left, client.bottom - client.top);
+    ::EndPaint(hwnd, &ps);
+    return painted;
+}
+
+int CUIWindow::PaintScene(HDC target, int width, int height) {
+    if (!target) return 0;
+    MemoryDc memory(::CreateCompatibleDC(target));
+    if (!memory) return 0;
+    GdiObject bitmap(::CreateCompatibleBitmap(target, width, height));
+    if (!bitmap) return 0;
+    HGDIOBJ oldBitmap = ::SelectObject(memory.get(), bitmap.get());
+    int oldMode = ::SetBkMode(memory.get(), TRANSPARENT);
+
+    int painted = 0;
+    GpGraphics* graphics = nullptr;
+    DllExports::GdipCreateFromHDC(memory.get(), &graphics);
+
+    if (OnPaintBackground(graphics)) {
+        painted = 1;
+    } else {
+        RECT all = {0, 0, width, height};
+        HBRUSH brush = nullptr;
+        GetBackgroundBrush(&brush);
+        if (brush) ::FillRect(memory.get(), &all, brush);
+    }
+    for (size_t i = 0; i < views.Size(); ++i) {
+        CUIView* view = views.At(i);
+        if (!PageTakesPart(view)) continue;
+        if (view->OnPaint(graphics, view->x, view->y, view->width, view->height)) painted = 1;
+        for (size_t c = 0; c < view->controls.Size(); ++c) {
+            CUIControl* control = view->controls.At(c);
+            if (!control || !control->page || !control->visible) continue;
+            if (control->OnPaint(graphics, view->x + control->x, view->y + control->y,
+                                 control->width, control->height))
+                painted = 1;
+        }
+    }
+    // GDI+ may hold drawing back until the graphics goes: flush before copying.
+    if (graphics) DllExports::GdipFlush(graphics, FlushIntentionSync);
+    ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+    ::SetBkMode(memory.get(), oldMode);
+    ::SelectObject(memory.get(), oldBitmap);
+    if (graphics) DllExports::GdipDeleteGraphics(graphics);
+    return painted;
+}
