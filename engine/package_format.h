@@ -94,6 +94,8 @@ public:
     ParseFault fault() const { return fault_; }
     NameVerdict nameVerdict() const { return nameVerdict_; }
     uint32_t recordsDone() const { return recordsDone_; }
+    // Bytes after the last complete record that did not make a record (at most 8 at a clean end).
+    size_t pendingBytes() const { return state_ == kHeader || state_ == kHeaderReady ? have_ : 0; }
 
 private:
     enum State { kHeader, kHeaderReady, kName, kData, kStopped };

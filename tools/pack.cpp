@@ -1,0 +1,303 @@
+#include "tools/pack.h"
+
+#include <windows.h>
+
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LzmaEnc.h"
+#include "base/handles.h"
+#include "engine/package_format.h"
+#include "tools/console.h"
+
+namespace {
+
+struct PackEntry {
+    std::wstring name;  // relative, "\" between folders
+    uint32_t size;
+};
+
+void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; }
+void FreeBlock(void*, void* address) { free(address); }
+ISzAlloc g_allocator = {AllocateBlock, FreeBlock};
+
+bool IsDots(const wchar_t* name) { return !wcscmp(name, L".") || !wcscmp(name, L".."); }
+
+// Collects the files below root + relative. Empty folders cannot be records; they are named
+// so the vendor knows they will not arrive.
+bool CollectFiles(const std::wstring& root, const std::wstring& relative, std::vector<PackEntry>* entries) {
+    std::wstring pattern = root + L"\\" + relative + L"*";
+    WIN32_FIND_DATAW found;
+    FindHandle find(FindFirstFileW(pattern.c_str(), &found));
+    if (!find) {
+        PrintError(L"cannot read the folder \"%ls\"", (root + L"\\" + relative).c_str());
+        return false;
+    }
+    bool empty = true;
+    do {
+        if (IsDots(found.cFileName)) continue;
+        empty = false;
+        std::wstring name = relative + found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!CollectFiles(root, name + L"\\", entries)) return false;
+            continue;
+        }
+        if (found.nFileSizeHigh != 0) {
+            PrintError(L"\"%ls\" is 4 GiB or larger; a record holds less", name.c_str());
+            return false;
+        }
+        entries->push_back(PackEntry{name, found.nFileSizeLow});
+    } while (FindNextFileW(find.get(), &found));
+    if (empty && !relative.empty()) PrintError(L"warning: the empty folder \"%ls\" is not packed", relative.c_str());
+    return true;
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool CheckNames(std::vector<PackEntry>* entries) {
+    for (const PackEntry& entry : *entries) {
+        NameVerdict verdict = CheckRecordName(entry.name.c_str(), entry.name.size());
+        if (verdict != kNameOk) {
+            PrintError(L"\"%ls\" cannot be packed: %hs", entry.name.c_str(), DescribeNameVerdict(verdict));
+            return false;
+        }
+    }
+    // Names that differ only in case would land in one file on Windows.
+    std::vector<const PackEntry*> folded;
+    for (const PackEntry& entry : *entries) folded.push_back(&entry);
+    std::sort(folded.begin(), folded.end(), [](const PackEntry* a, const PackEntry* b) {
+        return CompareStringOrdinal(a->name.c_str(), -1, b->name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+    });
+    for (size_t i = 1; i < folded.size(); ++i) {
+        if (SameIgnoringCase(folded[i - 1]->name, folded[i]->name)) {
+            PrintError(L"\"%ls\" and \"%ls\" differ only in case", folded[i - 1]->name.c_str(), folded[i]->name.c_str());
+            return false;
+        }
+    }
+    std::sort(entries->begin(), entries->end(),
+              [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+// Produces the record area on demand, file by file, so the whole area never sits in memory.
+class CRecordSource {
+public:
+    CRecordSource(const std::wstring& root, const std::vector<PackEntry>& entries) : root_(root), entries_(entries) {
+        thunk_.stream.Read = &CRecordSource::Read;
+        thunk_.owner = this;
+    }
+
+    ISeqInStream* stream() { return &thunk_.stream; }
+    bool failed() const { return failed_; }
+    uint64_t produced() const { return produced_; }
+
+private:
+    static SRes Read(void* p, void* buffer, size_t* size) {
+        CRecordSource* self = static_cast<Thunk*>(p)->owner;
+        size_t filled = 0;
+        bool ok = self->Fill(static_cast<unsigned char*>(buffer), *size, &filled);
+        *size = filled;
+        self->produced_ += filled;
+        if (!ok) {
+            self->failed_ = true;
+            return SZ_ERROR_READ;
+        }
+        return SZ_OK;
+    }
+
+    bool Fill(unsigned char* out, size_t capacity, size_t* filled) {
+        while (*filled < capacity) {
+            if (pendingAt_ < pending_.size()) {
+                size_t take = std::min(capacity - *filled, pending_.size() - pendingAt_);
+                memcpy(out + *filled, pending_.data() + pendingAt_, take);
+                pendingAt_ += take;
+                *filled += take;
+                continue;
+            }
+            if (file_) {
+                if (!ReadData(out, capacity, filled)) return false;
+                continue;
+            }
+            if (next_ == entries_.size()) return true;
+            if (!StartRecord(entries_[next_++])) return false;
+        }
+        return true;
+    }
+
+    bool StartRecord(const PackEntry& entry) {
+        size_t nameBytes = entry.name.size() * 2;
+        pending_.assign(kRecordHeaderSize + nameBytes, 0);
+        WriteRecordHeader(static_cast<uint32_t>(nameBytes), entry.size, pending_.data());
+        for (size_t i = 0; i < entry.name.size(); ++i) {
+            pending_[kRecordHeaderSize + 2 * i] = static_cast<unsigned char>(entry.name[i] & 0xFF);
+            pending_[kRecordHeaderSize + 2 * i + 1] = static_cast<unsigned char>(entry.name[i] >> 8);
+        }
+        pendingAt_ = 0;
+        current_ = &entry;
+        dataLeft_ = entry.size;
+        std::wstring path = root_ + L"\\" + entry.name;
+        file_.attach(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file_) {
+            PrintError(L"cannot open \"%ls\"", path.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // Copies the current file's bytes after its header and name; a file whose size changed
+    // since the folder was read would make the area disagree with its declared size.
+    bool ReadData(unsigned char* out, size_t capacity, size_t* filled) {
+        if (pendingAt_ < pending_.size()) return true;
+        if (dataLeft_ > 0) {
+            DWORD want = static_cast<DWORD>(std::min<size_t>(capacity - *filled, dataLeft_));
+            DWORD got = 0;
+            if (!ReadFile(file_.get(), out + *filled, want, &got, nullptr) || got == 0) {
+                PrintError(L"\"%ls\" became shorter while it was packed", current_->name.c_str());
+                return false;
+            }
+            *filled += got;
+            dataLeft_ -= got;
+            return true;
+        }
+        unsigned char extra;
+        DWORD got = 0;
+        if (ReadFile(file_.get(), &extra, 1, &got, nullptr) && got != 0) {
+            PrintError(L"\"%ls\" grew while it was packed", current_->name.c_str());
+            return false;
+        }
+        file_.reset();
+        return true;
+    }
+
+    // The encoder hands back the stream's address; the owner sits right behind it.
+    struct Thunk {
+        ISeqInStream stream;
+        CRecordSource* owner;  // not owned: the object holding this thunk
+    } thunk_;
+    std::wstring root_;
+    const std::vector<PackEntry>& entries_;
+    size_t next_ = 0;
+    std::vector<unsigned char> pending_;  // the current record's header and name
+    size_t pendingAt_ = 0;
+    const PackEntry* current_ = nullptr;  // not owned: an element of entries_
+    FileHandle file_;
+    uint32_t dataLeft_ = 0;
+    uint64_t produced_ = 0;
+    bool failed_ = false;
+};
+
+class CFileSink {
+public:
+    explicit CFileSink(HANDLE file) : file_(file) {
+        thunk_.stream.Write = &CFileSink::Write;
+        thunk_.owner = this;
+    }
+    ISeqOutStream* stream() { return &thunk_.stream; }
+
+private:
+    static size_t Write(void* p, const void* buffer, size_t size) {
+        CFileSink* self = static_cast<Thunk*>(p)->owner;
+        DWORD written = 0;
+        if (!WriteFile(self->file_, buffer, static_cast<DWORD>(size), &written, nullptr)) return 0;
+        return written;
+    }
+
+    struct Thunk {
+        ISeqOutStream stream;
+        CFileSink* owner;  // not owned: the object holding this thunk
+    } thunk_;
+    HANDLE file_;  // not owned: the package file PackFolder holds
+};
+
+bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, HANDLE out) {
+    CLzmaEncHandle encoder = LzmaEnc_Create(&g_allocator);
+    if (!encoder) {
+        PrintError(L"not enough memory for the encoder");
+        return false;
+    }
+    CLzmaEncProps props;
+    LzmaEncProps_Init(&props);
+    props.dictSize = 1u << 24;
+    props.lc = 3;
+    props.lp = 0;
+    props.pb = 2;
+    props.writeEndMark = 0;
+    props.numThreads = 1;
+    unsigned char written[LZMA_PROPS_SIZE];
+    SizeT writtenSize = sizeof written;
+    bool ok = LzmaEnc_SetProps(encoder, &props) == SZ_OK &&
+              LzmaEnc_WriteProperties(encoder, written, &writtenSize) == SZ_OK &&
+              writtenSize == kLzmaPropertiesSize && !memcmp(written, kPackageProperties, kLzmaPropertiesSize);
+    if (!ok) {
+        PrintError(L"the encoder does not take the package's properties");
+        LzmaEnc_Destroy(encoder, &g_allocator, &g_allocator);
+        return false;
+    }
+    CRecordSource source(root, entries);
+    CFileSink sink(out);
+    SRes result = LzmaEnc_Encode(encoder, sink.stream(), source.stream(), nullptr, &g_allocator, &g_allocator);
+    LzmaEnc_Destroy(encoder, &g_allocator, &g_allocator);
+    if (source.failed()) return false;
+    if (result != SZ_OK) {
+        PrintError(result == SZ_ERROR_WRITE ? L"cannot write the package" : L"encoding failed (error %d)", result);
+        return false;
+    }
+    if (source.produced() != decodedSize) {
+        PrintError(L"the folder changed while it was packed");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int PackFolder(const wchar_t* folder, const wchar_t* packagePath) {
+    wchar_t full[MAX_PATH];
+    DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) {
+        PrintError(L"cannot resolve the folder \"%ls\"", folder);
+        return 0;
+    }
+    while (length > 3 && full[length - 1] == L'\\') full[--length] = L'\0';
+    DWORD attributes = GetFileAttributesW(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        PrintError(L"\"%ls\" is not a folder", folder);
+        return 0;
+    }
+    std::wstring root(full);
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    std::vector<PackEntry> entries;
+    if (!CollectFiles(root, L"", &entries) || !CheckNames(&entries)) return 0;
+
+    uint64_t decodedSize = 0;
+    for (const PackEntry& entry : entries) decodedSize += kRecordHeaderSize + 2 * entry.name.size() + entry.size;
+    if (decodedSize > 0xFFFFFFFFull) {
+        PrintError(L"the record area would be %llu bytes; a package holds at most 4 GiB - 1", decodedSize);
+        return 0;
+    }
+
+    FileHandle out(CreateFileW(packagePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) {
+        PrintError(L"cannot create \"%ls\"", packagePath);
+        return 0;
+    }
+    unsigned char header[kPackageHeaderSize];
+    WritePackageHeader(static_cast<uint32_t>(decodedSize), header);
+    DWORD written = 0;
+    bool ok = WriteFile(out.get(), header, sizeof header, &written, nullptr) && written == sizeof header;
+    if (!ok) PrintError(L"cannot write \"%ls\"", packagePath);
+    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), out.get());
+    out.reset();
+    if (!ok) {
+        DeleteFileW(packagePath);
+        return 0;
+    }
+    return 1;
+}
