@@ -15,6 +15,7 @@
 #include "engine/product.h"
 #include "engine/registry.h"
 #include "engine/removal.h"
+#include "engine/secure_folder.h"
 #include "engine/shortcuts.h"
 
 namespace {
@@ -87,10 +88,12 @@ int MakeWorkFolder(wchar_t* path) {
     DWORD length = GetTempPathW(MAX_PATH, temp);
     if (length == 0 || length >= MAX_PATH) return 0;
     if (!FormatText(path, MAX_PATH, L"%ls%ls", temp, name)) return 0;
-    // Preparing reports success even when the folder could not be made; look for ourselves.
-    PrepareFolder(path, 1);
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // The unpacked uninstaller is later started from here with our rights, so the folder must
+    // be one we made, with an access list that keeps unelevated writers out. Whatever already
+    // bears the name (never expected of a new GUID) is removed first, and creating fails if
+    // anything is there again.
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) DeleteFolderWithContents(path);
+    return CreateSecureFolder(path);
 }
 
 int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
