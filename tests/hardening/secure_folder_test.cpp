@@ -11,6 +11,7 @@
 
 #include "base/handles.h"
 #include "engine/secure_folder.h"
+#include "engine/setup_thread.h"
 
 namespace {
 
@@ -235,6 +236,20 @@ TEST_F(SecureFolderTest, ReadBackWhatIsCreatedInsideGivesNoOneElseWriteAccess) {
             EXPECT_TRUE(Contains(allowed, entry.sid)) << "someone else may write, mask " << std::hex << entry.mask;
         }
     }
+}
+
+TEST(WorkFolderTest, TheWorkersFolderReadsBackWithTheWritersOnly) {
+    wchar_t work[MAX_PATH];
+    ASSERT_EQ(1, MakeWorkFolder(work));
+    Descriptor read;
+    ASSERT_EQ(read.Read(work), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_NE(read.dacl, nullptr);
+    std::vector<std::vector<BYTE>> allowed = {Sid(WinLocalSystemSid), Sid(WinBuiltinAdministratorsSid), CurrentUserSid()};
+    for (const Entry& entry : Entries(read.dacl)) {
+        if (entry.type != ACCESS_ALLOWED_ACE_TYPE) continue;
+        EXPECT_TRUE(Contains(allowed, entry.sid)) << "an entry for someone else, mask " << std::hex << entry.mask;
+    }
+    RemoveDirectoryW(work);
 }
 
 TEST_F(SecureFolderTest, AnExistingFolderIsNeverAdopted) {
