@@ -1,20 +1,201 @@
 #include "pages/main_wnd.h"
 
+#include <new>
+
+#include "base/text.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
+#include "pages/end_view.h"
+#include "pages/error_view.h"
+#include "pages/input_view.h"
+#include "pages/setup_view.h"
+#include "pages/show_view.h"
+#include "ui/button.h"
+#include "ui/progress.h"
 
 // SC_MOVE with the caption hit code: the system moves the window while the button is held.
 static const WPARAM kDragWindowCommand = 0xF012;
+// Where the banner's minimise button sits beside the close button, and where it moves to
+// while the close button is hidden.
+static const int kMinimizeBesideClose = 396;
+static const int kMinimizeAlone = 428;
+// A status text longer than this is cut; the page shows one line of 340 pixels anyway.
+static const size_t kStatusTextCapacity = 1024;
 
 CMainWnd::CMainWnd()
     : installOptions(), bannerPage(nullptr), errorStrip(nullptr), inputPage(nullptr),
-      progressPage(nullptr), finishPage(nullptr) {}
+      progressPage(nullptr), finishPage(nullptr), installing(0) {}
 
-CMainWnd::~CMainWnd() = default;
+CMainWnd::~CMainWnd() {
+    delete finishPage;
+    delete progressPage;
+    delete inputPage;
+    delete errorStrip;
+    delete bannerPage;
+}
 
-LRESULT CMainWnd::OnCreate(WPARAM, LPARAM) { return 0; }
+template <typename Page>
+void CMainWnd::DestroyPage(Page*& page) {
+    if (!page) return;
+    page->Destroy();
+    delete page;
+    page = nullptr;
+}
 
-LRESULT CMainWnd::OnCopyData(WPARAM, LPARAM) { return 0; }
+// Constructs page into field and attaches it; a page that cannot be made stays absent.
+template <typename Page, typename Owner>
+static int MakePage(Page*& field, Owner* owner, CUIWindow* window, int id, int visible, int x,
+                    int y, int width, int height) {
+    if (field) return 0;
+    Page* page = new (std::nothrow) Page(owner);
+    if (!page) return 0;
+    field = page;
+    if (!page->Create(window, id, visible, 0, 0, x, y, width, height)) {
+        delete page;
+        field = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+LRESULT CMainWnd::OnCreate(WPARAM, LPARAM) {
+    // Pages go to the front of the window's list: the strip, made first, is painted last, on
+    // top of the bottom of the grown input page.
+    CreateErrorStrip();
+    CreateInputPage();
+    CreateBannerPage();
+    return 0;
+}
+
+int CMainWnd::CreateBannerPage() {
+    return MakePage(bannerPage, this, this, kBannerPageId, 1, 0, 0, kWidth, 230);
+}
+
+int CMainWnd::CreateErrorStrip() {
+    return MakePage(errorStrip, this, this, kErrorStripId, 0, 1, 394, 458, 25);
+}
+
+int CMainWnd::CreateInputPage() {
+    return MakePage(inputPage, this, this, kInputPageId, 1, 0, 230, kWidth, kInputPageHeight);
+}
+
+int CMainWnd::CreateProgressPage() {
+    if (progressPage) return 0;
+    SetSize(kWidth, kInstallingHeight);
+    if (!MakePage(progressPage, this, this, kProgressPageId, 1, 0, 230, kWidth, 120)) return 0;
+    installing = progressPage->InstallStarted();
+    // A worker that could not start will never report: give the user the way out back.
+    if (!installing) RestoreCloseButton();
+    return 1;
+}
+
+int CMainWnd::CreateFinishPage() {
+    if (finishPage) return 0;
+    SetSize(kWidth, kInstallingHeight);
+    return MakePage(finishPage, this, this, kFinishPageId, 1, 0, 230, kWidth, 120);
+}
+
+int CMainWnd::DestroyErrorStrip() {
+    if (!errorStrip) return 0;
+    int result = errorStrip->Destroy();
+    delete errorStrip;
+    errorStrip = nullptr;
+    return result;
+}
+
+int CMainWnd::DestroyInputPage() {
+    if (!inputPage) return 0;
+    int result = inputPage->Destroy();
+    delete inputPage;
+    inputPage = nullptr;
+    return result;
+}
+
+int CMainWnd::ShowErrorStrip() {
+    if (!errorStrip) return 0;
+    if (errorStrip->IsAttached() && !errorStrip->IsShown()) errorStrip->Show();
+    if (inputPage) inputPage->SetSize(kWidth, kInputPageErrorHeight);
+    SetSize(kWidth, kChoosingErrorHeight);
+    return 1;
+}
+
+int CMainWnd::HideErrorStrip() {
+    if (!errorStrip) return 0;
+    SetSize(kWidth, kChoosingHeight);
+    if (inputPage) inputPage->SetSize(kWidth, kInputPageHeight);
+    if (errorStrip->IsAttached() && errorStrip->IsShown()) errorStrip->Hide();
+    return 1;
+}
+
+int CMainWnd::StoreInstallOptions(const InstallOptions& options) {
+    if (IsEmptyText(options.installDir)) return 0;
+    installOptions.startMenuOption = options.startMenuOption;
+    installOptions.taskbarOption = options.taskbarOption;
+    installOptions.launchOption = options.launchOption;
+    CopyText(installOptions.installDir, options.installDir);
+    return 1;
+}
+
+int CMainWnd::GetInstallOptions(InstallOptions* options) {
+    if (!options || IsEmptyText(installOptions.installDir)) return 0;
+    *options = installOptions;
+    return 1;
+}
+
+void CMainWnd::SetStatusText(const wchar_t* text) {
+    if (progressPage) progressPage->ShowStatusText(text);
+}
+
+void CMainWnd::SetProgress(short value) {
+    if (!progressPage || !progressPage->GetProgressBar()) return;
+    // The bar shows a percentage: nothing outside 0 to 100 is drawn as such.
+    if (value < 0) value = 0;
+    if (value > 100) value = 100;
+    progressPage->GetProgressBar()->SetPos(static_cast<unsigned>(value));
+}
+
+void CMainWnd::HideCloseButton() {
+    if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
+    if (bannerPage->GetMinimizeButton()->SetPosition(kMinimizeAlone, 0))
+        bannerPage->GetCloseButton()->Hide();
+}
+
+void CMainWnd::RestoreCloseButton() {
+    if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
+    if (bannerPage->GetMinimizeButton()->SetPosition(kMinimizeBesideClose, 0))
+        bannerPage->GetCloseButton()->Show();
+}
+
+void CMainWnd::ShowFinishPage() {
+    CreateFinishPage();
+    DestroyPage(progressPage);
+    RestoreCloseButton();
+}
+
+void CMainWnd::DestroyAllPages() {
+    DestroyPage(finishPage);
+    DestroyPage(progressPage);
+    DestroyPage(inputPage);
+    DestroyPage(bannerPage);
+    DestroyPage(errorStrip);
+}
+
+LRESULT CMainWnd::OnCopyData(WPARAM, LPARAM lParam) {
+    const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || !data->lpData) return 0;
+    // Read no further than the data that came with the message, terminated or not.
+    const wchar_t* text = static_cast<const wchar_t*>(data->lpData);
+    size_t available = data->cbData / sizeof(wchar_t);
+    wchar_t copy[kStatusTextCapacity];
+    size_t length = 0;
+    while (length < available && length + 1 < kStatusTextCapacity && text[length]) {
+        copy[length] = text[length];
+        ++length;
+    }
+    copy[length] = 0;
+    SetStatusText(copy);
+    return 0;
+}
 
 LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
@@ -23,12 +204,26 @@ LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
         SignalRemovalEvent();
         break;
     case kNotifyStatusText:
-        // The posted copy belongs to this message: take it, then release it.
+        // The posted copy belongs to this message: show it, then release it.
         if (lParam) {
-            const wchar_t* text = PostedStatusText(lParam);
-            (void)text;
+            SetStatusText(PostedStatusText(lParam));
             ReleasePostedStatusText(lParam);
         }
+        break;
+    case kNotifyProgress:
+        SetProgress(static_cast<short>(lParam & 0xFFFF));
+        break;
+    case kNotifyStepFailed:
+    case kNotifyFailure:
+        installing = 0;
+        RestoreCloseButton();
+        break;
+    case kNotifyReserved:
+        HideCloseButton();
+        break;
+    case kNotifySuccess:
+        installing = 0;
+        ShowFinishPage();
         break;
     default:
         break;
@@ -36,7 +231,18 @@ LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CMainWnd::OnClose(WPARAM wParam, LPARAM lParam) {
+    if (installing) return 0;
+    return CUIWindow::OnClose(wParam, lParam);
+}
+
 LRESULT CMainWnd::OnDestroy(WPARAM, LPARAM) {
+    // A real destruction runs on this thread after the window was taken off the screen. A
+    // WM_DESTROY sent from another thread or process, or posted, while the window is still
+    // shown is only a message: tearing the pages down for it would leave a dead window, and
+    // ending the message loop would end the process under a running worker.
+    if (InSendMessage() || IsWindowVisible(hwnd)) return 0;
+    DestroyAllPages();
     PostQuitMessage(0);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// CMainWnd: the installer's one top-level window. It keeps the user's choices between the
-// input page and the install worker and turns the worker's reports into page changes.
+// CMainWnd: the installer's one top-level window. It owns the five pages, decides which are on
+// screen and how tall the window is, keeps the user's choices between the input page and the
+// install worker, and turns the worker's reports into page changes.
 #include <windows.h>
 
 #include "engine/options.h"
@@ -14,15 +15,67 @@ class CEndView;
 
 class CMainWnd : public CUIWindow {
 public:
+    // Page ids and the window sizes of the page flow.
+    enum PageId {
+        kBannerPageId = 1,
+        kErrorStripId = 2,
+        kInputPageId = 3,
+        kProgressPageId = 4,
+        kFinishPageId = 5,
+    };
+    static const int kWidth = 460;
+    static const int kChoosingHeight = 400;       // banner and input page
+    static const int kChoosingErrorHeight = 420;  // the error strip under the grown input page
+    static const int kInstallingHeight = 350;     // banner and progress or finish page
+    static const int kInputPageHeight = 170;
+    static const int kInputPageErrorHeight = 190;
+
     CMainWnd();
+    // Deletes the pages still there (without their Destroy).
     ~CMainWnd() override;
 
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnSetupNotify(WPARAM wParam, LPARAM lParam) override;
+    // Refused while the install worker runs: its steps must never outlive the window's process.
+    LRESULT OnClose(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam) override;
     // A left click nobody else took drags the borderless window.
     int OnLButtonDown(int keys, int x, int y) override;
+
+    // Page operations: 1 for success, 0 otherwise (also when the page already exists, or does
+    // not exist for the destroying ones).
+    int CreateBannerPage();
+    int CreateErrorStrip();
+    int CreateInputPage();
+    // Shrinks the window to the installing height, then creates the page (which starts the
+    // worker). The window keeps the new size even when the page fails.
+    int CreateProgressPage();
+    int CreateFinishPage();
+    int DestroyErrorStrip();
+    int DestroyInputPage();
+    int ShowErrorStrip();
+    int HideErrorStrip();
+    // Refuses options with an empty folder.
+    int StoreInstallOptions(const InstallOptions& options);
+    // 0 while no folder was confirmed.
+    int GetInstallOptions(InstallOptions* options);
+    void SetStatusText(const wchar_t* text);
+    void SetProgress(short value);
+    void HideCloseButton();
+    void RestoreCloseButton();
+    void ShowFinishPage();
+    void DestroyAllPages();
+
+    // Whether the install worker runs: from its start on the progress page until it reports
+    // the end (or a failed step).
+    int IsInstalling() const { return installing; }
+
+    CShowView* GetBannerPage() const { return bannerPage; }
+    CErrorView* GetErrorStrip() const { return errorStrip; }
+    CInputView* GetInputPage() const { return inputPage; }
+    CSetupView* GetProgressPage() const { return progressPage; }
+    CEndView* GetFinishPage() const { return finishPage; }
 
 protected:
     InstallOptions installOptions;
@@ -31,4 +84,9 @@ protected:
     CInputView* inputPage;     // owned
     CSetupView* progressPage;  // owned
     CEndView* finishPage;      // owned
+    int installing;
+
+private:
+    template <typename Page>
+    void DestroyPage(Page*& page);
 };

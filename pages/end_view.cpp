@@ -1,0 +1,65 @@
+#include "pages/end_view.h"
+
+#include "engine/shortcuts.h"
+#include "pages/main_wnd.h"
+#include "res/resource_ids.h"
+#include "ui/button.h"
+
+static const int kFinishButtonId = 401;
+
+CEndView::CEndView(CMainWnd* ownerWindow) : owner(ownerWindow), finishButton(nullptr) {}
+
+CEndView::~CEndView() { Release(); }
+
+int CEndView::OnCreate() {
+    if (owner) owner->RestoreCloseButton();
+    pageFont.attach(CreatePageFont(24, 21));
+    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
+    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
+
+    ButtonStyle finish;
+    finish.text.Assign(L"完 成 安 装");
+    const COLORREF colors[kStateCount] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xA0A0A0};
+    for (int state = 0; state < kStateCount; ++state) {
+        finish.textColors[state] = colors[state];
+        finish.fonts[state] = static_cast<HFONT>(pageFont.get());
+        finish.textRects[state] = RECT{57, 7, 192, 32};
+    }
+    finish.image = buttonImage.get();
+    finish.handler = this;
+    CreatePageControl(finishButton, this, kFinishButtonId, 130, 40, 200, 40, finish);
+    return 1;
+}
+
+int CEndView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
+    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
+                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+}
+
+int CEndView::OnDestroy() {
+    Release();
+    return 1;
+}
+
+void CEndView::Release() {
+    DestroyPageControl(finishButton);
+    buttonImage.reset();
+    fillBrush.reset();
+    borderPen.reset();
+    pageFont.reset();
+}
+
+int CEndView::OnClick(CUIControl* control) {
+    if (ControlId(control) != kFinishButtonId) return 0;
+    return Finish();
+}
+
+int CEndView::Finish() {
+    if (!window) return 1;
+    InstallOptions options = {};
+    if (owner) owner->GetInstallOptions(&options);
+    if (options.launchOption && options.installDir[0]) LaunchClient(options.installDir);
+    window->DestroyNativeWindow();
+    return 1;
+}

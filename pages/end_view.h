@@ -1,0 +1,35 @@
+#pragma once
+// CEndView: the finish page. Its one button starts the installed client when the user asked
+// for it on the input page, and ends the installer.
+#include "base/handles.h"
+#include "pages/page_kit.h"
+#include "ui/handlers.h"
+#include "ui/view.h"
+
+class CMainWnd;
+class CUIButton;
+
+class CEndView : public CUIView, public CUIButtonHandler {
+public:
+    explicit CEndView(CMainWnd* owner = nullptr);
+    ~CEndView() override;
+
+    int OnCreate() override;
+    int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
+    int OnDestroy() override;
+    int OnClick(CUIControl* control) override;
+
+    // Launches the client when the stored options ask for it, then closes the window.
+    int Finish();
+    CUIButton* GetFinishButton() const { return finishButton; }
+
+private:
+    void Release();
+
+    CMainWnd* owner;  // not owned: the window that owns this page
+    PageImage buttonImage;
+    CUIButton* finishButton;  // owned
+    GdiObject pageFont;
+    GdiObject borderPen;
+    GdiObject fillBrush;
+};

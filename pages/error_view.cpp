@@ -1,0 +1,62 @@
+#include "pages/error_view.h"
+
+#include "pages/main_wnd.h"
+#include "res/resource_ids.h"
+#include "ui/button.h"
+#include "ui/draw.h"
+#include "ui/text.h"
+
+static const int kMessageTextId = 501;
+static const int kCloseIconId = 502;
+
+CErrorView::CErrorView(CMainWnd* ownerWindow)
+    : owner(ownerWindow), messageText(nullptr), closeIcon(nullptr) {}
+
+CErrorView::~CErrorView() { Release(); }
+
+int CErrorView::OnCreate() {
+    stripFont.attach(CreatePageFont(18, 15));
+    LoadPageImage(IDR_PNG_STRIP_BACK, &stripPicture);
+    LoadPageImage(IDR_PNG_STRIP_ICON, &iconStrip);
+
+    ButtonStyle icon;
+    icon.image = iconStrip.get();
+    icon.handler = this;
+    CreatePageControl(closeIcon, this, kCloseIconId, 5, 4, 16, 16, icon);
+
+    TextStyle message;
+    for (int state = 0; state < kStateCount; ++state) {
+        message.textColors[state] = 0x5A5A5A;
+        message.fonts[state] = static_cast<HFONT>(stripFont.get());
+    }
+    CreatePageControl(messageText, this, kMessageTextId, 26, 4, 420, 16, message);
+    return 1;
+}
+
+int CErrorView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
+    DrawImagePart(graphics, stripPicture.get(), 0, 0, 100, 100, static_cast<float>(x),
+                  static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
+    return 1;
+}
+
+int CErrorView::OnDestroy() {
+    Release();
+    return 1;
+}
+
+void CErrorView::Release() {
+    DestroyPageControl(messageText);
+    DestroyPageControl(closeIcon);
+    stripPicture.reset();
+    iconStrip.reset();
+    stripFont.reset();
+}
+
+int CErrorView::OnClick(CUIControl* control) {
+    if (ControlId(control) != kCloseIconId || !owner) return 0;
+    return owner->HideErrorStrip();
+}
+
+int CErrorView::SetMessage(const wchar_t* text) {
+    return messageText ? messageText->SetText(text) : 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// CErrorView: the one-line message bar under the input page, with a close icon. Created hidden;
+// the input page puts its folder complaints into it and the main window shows and hides it.
+#include "base/handles.h"
+#include "pages/page_kit.h"
+#include "ui/handlers.h"
+#include "ui/view.h"
+
+class CMainWnd;
+class CUIButton;
+class CUIText;
+
+class CErrorView : public CUIView, public CUIButtonHandler {
+public:
+    explicit CErrorView(CMainWnd* owner = nullptr);
+    ~CErrorView() override;
+
+    int OnCreate() override;
+    int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
+    int OnDestroy() override;
+    int OnClick(CUIControl* control) override;
+
+    // Replaces the message; it stays while the strip is hidden. 0 without the text control.
+    int SetMessage(const wchar_t* text);
+    CUIText* GetMessageText() const { return messageText; }
+
+private:
+    void Release();
+
+    CMainWnd* owner;  // not owned: the window that owns this page
+    CUIText* messageText;  // owned
+    PageImage iconStrip;
+    CUIButton* closeIcon;  // owned
+    GdiObject stripFont;
+    PageImage stripPicture;
+};

@@ -1,0 +1,229 @@
+#include "pages/input_view.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include "base/text.h"
+#include "engine/folders.h"
+#include "engine/product.h"
+#include "pages/error_view.h"
+#include "pages/install_folder.h"
+#include "pages/main_wnd.h"
+#include "res/resource_ids.h"
+#include "ui/button.h"
+#include "ui/check.h"
+#include "ui/edit.h"
+#include "ui/text.h"
+
+static const int kAgreementLinkId = 200;
+static const int kFolderLabelId = 201;
+static const int kFolderEditId = 202;
+static const int kCancelButtonId = 203;
+static const int kInstallButtonId = 204;
+static const int kBrowseButtonId = 205;
+static const int kAgreementCheckId = 206;
+static const int kStartMenuCheckId = 207;
+static const int kTaskbarCheckId = 208;
+static const int kLaunchCheckId = 209;
+
+// BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE
+static const UINT kBrowseFlags = 0x45;
+
+CInputView::CInputView(CMainWnd* ownerWindow)
+    : owner(ownerWindow), folderLabel(nullptr), agreementLink(nullptr), folderEdit(nullptr),
+      browseButton(nullptr), installButton(nullptr), cancelButton(nullptr),
+      startMenuCheck(nullptr), taskbarCheck(nullptr), launchCheck(nullptr),
+      agreementCheck(nullptr) {}
+
+CInputView::~CInputView() { Release(); }
+
+static void SetAllStates(COLORREF (&colors)[kStateCount], HFONT (&fonts)[kStateCount],
+                         COLORREF color, HFONT font) {
+    for (int state = 0; state < kStateCount; ++state) {
+        colors[state] = color;
+        fonts[state] = font;
+    }
+}
+
+int CInputView::OnCreate() {
+    pageFont.attach(CreatePageFont(18, 15));
+    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
+    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    LoadPageImage(IDR_PNG_EDIT, &editImage);
+    LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
+    LoadPageImage(IDR_PNG_CHECK_OFF, &checkOffImage);
+    LoadPageImage(IDR_PNG_CHECK_ON, &checkOnImage);
+    HFONT font = static_cast<HFONT>(pageFont.get());
+
+    // One look for the four boxes; only the caption changes. The box alone takes clicks.
+    CheckStyle box;
+    for (int state = 0; state < kStateCount; ++state) {
+        box.fonts[state] = font;
+        box.textRects[state] = RECT{18, 0, 130, 13};
+    }
+    box.uncheckedImage = checkOffImage.get();
+    box.checkedImage = checkOnImage.get();
+    box.text.Assign(L"安装完成立即启动");
+    CreatePageControl(launchCheck, this, kLaunchCheckId, 315, 65, 13, 13, box);
+    box.text.Assign(L"创建快速启动快捷");
+    CreatePageControl(taskbarCheck, this, kTaskbarCheckId, 175, 65, 13, 13, box);
+    box.text.Assign(L"创建开始菜单快捷");
+    CreatePageControl(startMenuCheck, this, kStartMenuCheckId, 30, 65, 13, 13, box);
+    box.text.Clear();
+    box.handler = this;
+    CreatePageControl(agreementCheck, this, kAgreementCheckId, 30, 125, 13, 13, box);
+    if (agreementCheck) agreementCheck->Hide();
+    if (launchCheck) launchCheck->SetCheck(1);
+    if (taskbarCheck) taskbarCheck->SetCheck(1);
+    if (startMenuCheck) startMenuCheck->SetCheck(1);
+
+    ButtonStyle button;
+    const COLORREF buttonColors[kStateCount] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xA0A0A0};
+    for (int state = 0; state < kStateCount; ++state) {
+        button.textColors[state] = buttonColors[state];
+        button.fonts[state] = font;
+        button.textRects[state] = RECT{8, 0, 18, 24};
+    }
+    button.image = buttonImage.get();
+    button.handler = this;
+    button.text.Assign(L"...");
+    CreatePageControl(browseButton, this, kBrowseButtonId, 404, 20, 26, 24, button);
+    for (int state = 0; state < kStateCount; ++state) button.textRects[state] = RECT{18, 4, 65, 25};
+    button.text.Assign(L"安 装");
+    CreatePageControl(installButton, this, kInstallButtonId, 270, 120, 65, 25, button);
+    button.text.Assign(L"取 消");
+    CreatePageControl(cancelButton, this, kCancelButtonId, 365, 120, 65, 25, button);
+
+    EditStyle edit;
+    wchar_t programFiles[MAX_PATH] = L"";
+    wchar_t folder[MAX_PATH];
+    if (!GetSpecialFolderPath(CSIDL_PROGRAM_FILES, programFiles)) programFiles[0] = 0;
+    DefaultInstallFolder(programFiles, folder, MAX_PATH);
+    edit.cueText.Assign(L"请输入安装目录");
+    edit.text.Assign(folder);
+    edit.font = font;
+    edit.margins = RECT{5, 4, 5, 4};
+    edit.image = editImage.get();
+    edit.handler = this;
+    CreatePageControl(folderEdit, this, kFolderEditId, 85, 20, 310, 24, edit);
+
+    TextStyle label;
+    label.text.Assign(L"安装目录");
+    SetAllStates(label.textColors, label.fonts, 0x5A5A5A, font);
+    CreatePageControl(folderLabel, this, kFolderLabelId, 30, 24, 55, 20, label);
+
+    TextStyle link;
+    link.text.Assign(L"同意协议");
+    const COLORREF linkColors[kStateCount] = {0xC97E16, 0xE79C20, 0xB56A02, 0xCCCCCC};
+    for (int state = 0; state < kStateCount; ++state) {
+        link.textColors[state] = linkColors[state];
+        link.fonts[state] = font;
+    }
+    link.handler = this;
+    CreatePageControl(agreementLink, this, kAgreementLinkId, 48, 123, 80, 20, link);
+    if (agreementLink) agreementLink->Hide();
+    return 1;
+}
+
+int CInputView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
+    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
+                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+}
+
+int CInputView::OnDestroy() {
+    Release();
+    return 1;
+}
+
+void CInputView::Release() {
+    DestroyPageControl(agreementCheck);
+    DestroyPageControl(browseButton);
+    DestroyPageControl(installButton);
+    DestroyPageControl(cancelButton);
+    DestroyPageControl(launchCheck);
+    DestroyPageControl(taskbarCheck);
+    DestroyPageControl(startMenuCheck);
+    DestroyPageControl(folderEdit);
+    DestroyPageControl(agreementLink);
+    DestroyPageControl(folderLabel);
+    fillBrush.reset();
+    borderPen.reset();
+    pageFont.reset();
+    editImage.reset();
+    buttonImage.reset();
+    checkOffImage.reset();
+    checkOnImage.reset();
+}
+
+int CInputView::OnClick(CUIControl* control) {
+    switch (ControlId(control)) {
+    case kCancelButtonId:
+        return window ? window->DestroyNativeWindow() : 0;
+    case kInstallButtonId:
+        return Install();
+    case kBrowseButtonId:
+        return Browse();
+    default:
+        return 0;
+    }
+}
+
+int CInputView::OnTextChanged(CUIEdit* edit) {
+    if (ControlId(edit) != kFolderEditId || !owner) return 0;
+    return owner->HideErrorStrip();
+}
+
+int CInputView::OnEnter(CUIEdit*) { return 0; }
+
+void CInputView::CollectOptions(InstallOptions* options) {
+    if (!options) return;
+    if (startMenuCheck) startMenuCheck->GetCheck(&options->startMenuOption);
+    if (taskbarCheck) taskbarCheck->GetCheck(&options->taskbarOption);
+    if (launchCheck) launchCheck->GetCheck(&options->launchOption);
+    if (folderEdit) folderEdit->GetText(options->installDir, MAX_PATH);
+}
+
+int CInputView::Install() {
+    if (!window || !owner) return 0;
+    InstallOptions options = {};
+    CollectOptions(&options);
+    // Judge the whole text, not the part that fitted into the options.
+    const wchar_t* folder = folderEdit ? folderEdit->Text() : L"";
+    InstallFolderVerdict verdict = CheckInstallFolder(folder, DriveOfPathExists, options.installDir, MAX_PATH);
+    if (verdict != kFolderAccepted) {
+        if (CErrorView* strip = owner->GetErrorStrip()) strip->SetMessage(InstallFolderComplaint(verdict));
+        owner->ShowErrorStrip();
+        return 1;
+    }
+    // The last call destroys this page.
+    CMainWnd* mainWindow = owner;
+    mainWindow->StoreInstallOptions(options);
+    mainWindow->CreateProgressPage();
+    mainWindow->DestroyErrorStrip();
+    mainWindow->DestroyInputPage();
+    return 1;
+}
+
+int CInputView::Browse() {
+    const ProductInfo* product = CurrentProductInfo();
+    if (!window || !product) return 0;
+    wchar_t title[MAX_PATH];
+    FormatText(title, MAX_PATH, L"请选择\"%ls\"的安装目录", product->productName);
+
+    // The new dialog style needs the component library on this thread.
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    BROWSEINFOW browse = {};
+    browse.hwndOwner = window->GetHandle();
+    browse.lpszTitle = title;
+    browse.ulFlags = kBrowseFlags;
+    wchar_t path[MAX_PATH] = L"";
+    LPITEMIDLIST picked = SHBrowseForFolderW(&browse);
+    int gotPath = 0;
+    if (picked) {
+        gotPath = SHGetPathFromIDListW(picked, path) && path[0];
+        CoTaskMemFree(picked);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (!gotPath || !folderEdit) return 0;
+    return folderEdit->SetText(path);
+}

@@ -1,0 +1,48 @@
+#include "pages/page_kit.h"
+
+#include <wchar.h>
+
+#include "engine/os_version.h"
+#include "engine/product.h"
+#include "ui/draw.h"
+#include "ui/png.h"
+
+void GdiplusImageTraits::Close(UIImage* image) { Gdiplus::DllExports::GdipDisposeImage(image); }
+
+int PageFontHeight(int largeHeight, int smallHeight, const wchar_t* osName, int applicationRuns) {
+    if (!applicationRuns || !osName) return largeHeight;
+    return wcscmp(osName, L"xp") == 0 ? smallHeight : largeHeight;
+}
+
+HFONT CreatePageFont(int largeHeight, int smallHeight) {
+    wchar_t osName[16] = L"";
+    GetOSName(osName);
+    int height = PageFontHeight(largeHeight, smallHeight, osName, CurrentProductInfo() != nullptr);
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x20, L"微软雅黑");
+}
+
+int LoadPageImage(int id, PageImage* image) {
+    if (!image) return 0;
+    return LoadPngImage(GetModuleHandleW(nullptr), id, 0, image->receive()) && image->valid();
+}
+
+int PaintPagePanel(UIGraphics* graphics, HBRUSH brush, HPEN pen, int x, int y, int width, int height) {
+    GraphicsDc dc(graphics);
+    if (!dc.get()) return 0;
+    HGDIOBJ previousPen = SelectObject(dc.get(), pen);
+    RECT rect = {x, y, x + width, y + height};
+    if (brush) FillRect(dc.get(), &rect, brush);
+    MoveToEx(dc.get(), x, y, nullptr);
+    LineTo(dc.get(), x, y + height - 1);
+    LineTo(dc.get(), x + width - 1, y + height - 1);
+    LineTo(dc.get(), x + width - 1, y - 1);
+    SelectObject(dc.get(), previousPen);
+    return 1;
+}
+
+int ControlId(CUIControl* control) {
+    int id = 0;
+    if (control) control->GetId(&id);
+    return id;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What every page of the installer makes the same way: its font, its images from the PNG
+// resources, its controls, and the framed panel the working pages paint beneath them.
+#include <windows.h>
+
+#include <new>
+
+#include "base/handles.h"
+#include "ui/control.h"
+#include "ui/gdiplus_types.h"
+
+class CUIView;
+
+// An owned GDI+ image, released with GdipDisposeImage.
+struct GdiplusImageTraits {
+    using Type = UIImage*;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type image);
+};
+using PageImage = UniqueHandle<GdiplusImageTraits>;
+
+// The page font's height: smallHeight on the platform named "xp" while an application runs,
+// else largeHeight (also when the platform's name is unknown).
+int PageFontHeight(int largeHeight, int smallHeight, const wchar_t* osName, int applicationRuns);
+
+// "微软雅黑" at the height PageFontHeight gives for the running platform.
+HFONT CreatePageFont(int largeHeight, int smallHeight);
+
+// Loads the PNG resource id of this program into image; 0 when it is missing.
+int LoadPageImage(int id, PageImage* image);
+
+// Fills the page's absolute rectangle with brush and draws its left, bottom and right edges
+// with pen; the top stays open towards the banner. Returns 1 when drawn.
+int PaintPagePanel(UIGraphics* graphics, HBRUSH brush, HPEN pen, int x, int y, int width, int height);
+
+// Makes a control on page. A control that cannot be allocated or created is left out: the
+// field stays null and the page goes on without it.
+template <typename Control, typename Style>
+int CreatePageControl(Control*& field, CUIView* page, int id, int x, int y, int width, int height,
+                      const Style& style) {
+    Control* control = new (std::nothrow) Control();
+    if (!control) return 0;
+    if (!control->Create(page, id, x, y, width, height, 1, 1, 0, &style)) {
+        delete control;
+        return 0;
+    }
+    field = control;
+    return 1;
+}
+
+// Takes a control off its page and deletes it; null fields are skipped.
+template <typename Control>
+void DestroyPageControl(Control*& field) {
+    if (!field) return;
+    field->Destroy();
+    delete field;
+    field = nullptr;
+}
+
+// The id the reporting control was created with; 0 without one.
+int ControlId(CUIControl* control);

@@ -1,0 +1,86 @@
+#include "pages/setup_view.h"
+
+#include "engine/install_host.h"
+#include "pages/main_wnd.h"
+#include "res/resource_ids.h"
+#include "ui/progress.h"
+#include "ui/text.h"
+
+static const int kStatusTextId = 301;
+static const int kLabelTextId = 302;
+static const int kProgressBarId = 303;
+
+CSetupView::CSetupView(CMainWnd* ownerWindow)
+    : owner(ownerWindow), labelText(nullptr), statusText(nullptr), progressBar(nullptr),
+      installStarted(0) {}
+
+CSetupView::~CSetupView() { Release(); }
+
+int CSetupView::OnCreate() {
+    if (!window) return 0;
+    // Nothing may close the window while the steps run.
+    if (owner) owner->HideCloseButton();
+
+    font.attach(CreatePageFont(18, 15));
+    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
+    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    LoadPageImage(IDR_PNG_PROGRESS_TRACK, &trackImage);
+    LoadPageImage(IDR_PNG_PROGRESS_FILL, &fillImage);
+
+    ProgressStyle bar;
+    bar.lowTextColor = 0x5A5A5A;
+    bar.highTextColor = 0xFFFFFF;
+    bar.font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    bar.fillInsetX = 1;
+    bar.fillInsetY = 1;
+    bar.fillImage = fillImage.get();
+    bar.trackImage = trackImage.get();
+    CreatePageControl(progressBar, this, kProgressBarId, 30, 60, 400, 16, bar);
+
+    TextStyle label;
+    label.text.Assign(L"安装状态：");
+    for (int state = 0; state < kStateCount; ++state) {
+        label.textColors[state] = 0x5A5A5A;
+        label.fonts[state] = static_cast<HFONT>(font.get());
+    }
+    CreatePageControl(labelText, this, kLabelTextId, 30, 24, 60, 20, label);
+    label.text.Clear();
+    CreatePageControl(statusText, this, kStatusTextId, 90, 24, 340, 20, label);
+
+    StartInstallation();
+    return 1;
+}
+
+void CSetupView::StartInstallation() {
+    if (!owner || !window) return;
+    InstallOptions options = {};
+    if (!owner->GetInstallOptions(&options)) return;
+    // The worker copies the options before StartInstall returns.
+    StartRecord record = {&options, owner->GetHandle()};
+    installStarted = StartInstall(&record) ? 1 : 0;
+}
+
+int CSetupView::ShowStatusText(const wchar_t* text) {
+    return statusText ? statusText->SetText(text) : 0;
+}
+
+int CSetupView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
+    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
+                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+}
+
+int CSetupView::OnDestroy() {
+    Release();
+    return 1;
+}
+
+void CSetupView::Release() {
+    DestroyPageControl(progressBar);
+    DestroyPageControl(statusText);
+    DestroyPageControl(labelText);
+    trackImage.reset();
+    fillImage.reset();
+    fillBrush.reset();
+    borderPen.reset();
+    font.reset();
+}

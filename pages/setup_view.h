@@ -1,0 +1,43 @@
+#pragma once
+// CSetupView: the progress page. Creating it starts the installation: while it builds itself
+// it hides the window's close button and starts the install worker with the confirmed options.
+// Afterwards the main window forwards each status text to it and sets its bar.
+#include "base/handles.h"
+#include "pages/page_kit.h"
+#include "ui/view.h"
+
+class CMainWnd;
+class CUIProgress;
+class CUIText;
+
+class CSetupView : public CUIView {
+public:
+    explicit CSetupView(CMainWnd* owner = nullptr);
+    ~CSetupView() override;
+
+    int OnCreate() override;
+    int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
+    int OnDestroy() override;
+
+    // Replaces the status text with a copy of text. 0 without the text control.
+    int ShowStatusText(const wchar_t* text);
+    CUIProgress* GetProgressBar() const { return progressBar; }
+    CUIText* GetStatusText() const { return statusText; }
+    // Whether the worker was started while the page was created.
+    int InstallStarted() const { return installStarted; }
+
+private:
+    void StartInstallation();
+    void Release();
+
+    CMainWnd* owner;  // not owned: the window that owns this page
+    CUIText* labelText;       // owned
+    CUIText* statusText;      // owned
+    PageImage trackImage;
+    PageImage fillImage;
+    CUIProgress* progressBar; // owned
+    GdiObject font;
+    GdiObject borderPen;
+    GdiObject fillBrush;
+    int installStarted;
+};

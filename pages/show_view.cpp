@@ -1,0 +1,81 @@
+#include "pages/show_view.h"
+
+#include "base/text.h"
+#include "engine/product.h"
+#include "res/resource_ids.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+static const int kMinimizeButtonId = 103;
+static const int kCloseButtonId = 102;
+static const int kVersionTextId = 104;
+static const int kBannerImageId = 101;
+
+CShowView::CShowView(CMainWnd*)
+    : bannerImage(nullptr), minimizeButton(nullptr), closeButton(nullptr), versionText(nullptr) {}
+
+CShowView::~CShowView() { Release(); }
+
+int CShowView::OnCreate() {
+    bannerFont.attach(CreatePageFont(24, 21));
+    LoadPageImage(IDR_PNG_BANNER, &bannerPicture);
+    LoadPageImage(IDR_PNG_MINIMIZE, &minimizeStrip);
+    LoadPageImage(IDR_PNG_CLOSE, &closeStrip);
+
+    ButtonStyle caption;
+    caption.handler = this;
+    caption.image = minimizeStrip.get();
+    CreatePageControl(minimizeButton, this, kMinimizeButtonId, 396, 0, 32, 20, caption);
+    caption.image = closeStrip.get();
+    CreatePageControl(closeButton, this, kCloseButtonId, 428, 0, 32, 20, caption);
+
+    if (const ProductInfo* product = CurrentProductInfo()) {
+        TextStyle version;
+        wchar_t text[32];
+        FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
+        version.text.Assign(text);
+        for (int state = 0; state < kStateCount; ++state) {
+            version.textColors[state] = 0xFFFFFF;
+            version.fonts[state] = static_cast<HFONT>(bannerFont.get());
+        }
+        CreatePageControl(versionText, this, kVersionTextId, 420, 195, 30, 30, version);
+    }
+
+    // Made last, so painted first: the buttons and the version lie on the picture.
+    ImageStyle picture;
+    picture.image = bannerPicture.get();
+    CreatePageControl(bannerImage, this, kBannerImageId, 0, 0, 460, 230, picture);
+    return 1;
+}
+
+int CShowView::OnDestroy() {
+    Release();
+    return 1;
+}
+
+void CShowView::Release() {
+    DestroyPageControl(bannerImage);
+    DestroyPageControl(closeButton);
+    DestroyPageControl(minimizeButton);
+    DestroyPageControl(versionText);
+    bannerPicture.reset();
+    minimizeStrip.reset();
+    closeStrip.reset();
+    bannerFont.reset();
+}
+
+int CShowView::OnClick(CUIControl* control) {
+    if (!window) return 0;
+    switch (ControlId(control)) {
+    case kCloseButtonId:
+        window->DestroyNativeWindow();
+        return 1;
+    case kMinimizeButtonId:
+        window->Minimize();
+        return 1;
+    default:
+        return 0;
+    }
+}

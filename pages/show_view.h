@@ -1,0 +1,39 @@
+#pragma once
+// CShowView: the banner across the top of the window for its whole life: the product picture,
+// the version number, and the window's own minimise and close buttons (the window has no frame).
+#include "base/handles.h"
+#include "pages/page_kit.h"
+#include "ui/handlers.h"
+#include "ui/view.h"
+
+class CMainWnd;
+class CUIButton;
+class CUIImage;
+class CUIText;
+
+class CShowView : public CUIView, public CUIButtonHandler {
+public:
+    explicit CShowView(CMainWnd* owner = nullptr);
+    ~CShowView() override;
+
+    int OnCreate() override;
+    int OnDestroy() override;
+    int OnClick(CUIControl* control) override;
+
+    // The main window moves the minimise button and hides or shows the close button.
+    CUIButton* GetMinimizeButton() const { return minimizeButton; }
+    CUIButton* GetCloseButton() const { return closeButton; }
+    CUIText* GetVersionText() const { return versionText; }
+
+private:
+    void Release();
+
+    PageImage bannerPicture;
+    CUIImage* bannerImage;      // owned
+    PageImage minimizeStrip;
+    CUIButton* minimizeButton;  // owned
+    PageImage closeStrip;
+    CUIButton* closeButton;     // owned
+    CUIText* versionText;       // owned; absent without a running application
+    GdiObject bannerFont;
+};
