@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "app/startup.h"
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand) {
-    return 0;
+    return RunSetupProcess(instance, commandLine, showCommand);
 }

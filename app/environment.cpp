@@ -1,0 +1,112 @@
+#include "app/environment.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "base/handles.h"
+#include "base/text.h"
+
+namespace {
+
+// The programs an installed client may have running, relative to its folder.
+const wchar_t* const kClientProgramFormats[] = {
+    L"%ls\\qxlauncher.exe",   L"%ls\\zephyn.exe",    L"%ls\\download.exe",        L"%ls\\update_part.exe",
+    L"%ls\\UnInit00.exe",     L"%ls\\Uninstall.exe", L"%ls\\tools\\qxr\\QXR.exe",
+};
+
+bool ReadInstalledClientFolder(wchar_t (&folder)[MAX_PATH]) {
+    RegKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\zephyn", 0, KEY_READ, key.receive()) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0;
+    DWORD bytes = sizeof(folder) - sizeof(wchar_t);
+    ZeroMemory(folder, sizeof(folder));
+    if (RegQueryValueExW(key.get(), L"work", nullptr, &type, reinterpret_cast<BYTE*>(folder), &bytes) != ERROR_SUCCESS)
+        return false;
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
+
+bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
+    wchar_t config[MAX_PATH];
+    if (!SHGetSpecialFolderPathW(nullptr, config, CSIDL_LOCAL_APPDATA, FALSE)) return false;
+    if (!AppendText(config, L"\\zephyn\\configure.ini") || !PathFileExistsW(config)) return false;
+    GetPrivateProfileStringW(L"path", L"update_all_path", L"", folder, MAX_PATH, config);
+    return true;
+}
+
+}  // namespace
+
+StartupDecision DecideStartup(const wchar_t* osName, bool isAdmin, bool uacEnabled) {
+    bool xp = osName && wcscmp(osName, L"xp") == 0;
+    if (xp) return isAdmin ? kStartupGoOn : kStartupRefuse;
+    if (!uacEnabled || isAdmin) return kStartupGoOn;
+    return kStartupRelaunch;
+}
+
+bool IsUserAdmin() {
+    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
+                                  0, 0, &administrators))
+        return false;
+    BOOL member = FALSE;
+    if (!CheckTokenMembership(nullptr, administrators, &member)) member = FALSE;
+    FreeSid(administrators);
+    return member != FALSE;
+}
+
+bool IsUacEnabled() {
+    DWORD major = 0;
+    if (!GetKernelVersion(&major, nullptr) || major <= 5) return false;
+    RegKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\", 0,
+                      KEY_READ, key.receive()) != ERROR_SUCCESS)
+        return false;
+    DWORD value = 0;
+    DWORD bytes = sizeof(value);
+    if (RegQueryValueExW(key.get(), L"EnableLUA", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &bytes) !=
+            ERROR_SUCCESS ||
+        bytes != sizeof(value))
+        return false;
+    return value != 0;
+}
+
+bool RelaunchElevated(const wchar_t* commandLine) {
+    wchar_t osName[MAX_PATH] = L"";
+    if (!GetOSName(osName)) return false;
+    if (DecideStartup(osName, IsUserAdmin(), IsUacEnabled()) != kStartupRelaunch) return false;
+    wchar_t self[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    SHELLEXECUTEINFOW execute = {sizeof(execute)};
+    execute.lpVerb = L"runas";
+    execute.lpFile = self;
+    execute.lpParameters = commandLine;
+    execute.nShow = SW_SHOWNORMAL;
+    ShellExecuteExW(&execute);  // refused or not, the restarted copy (if any) does the work
+    return true;
+}
+
+void ListClientPrograms(const wchar_t* workFolder, const wchar_t* updaterFolder, ClientPrograms* programs) {
+    if (!programs) return;
+    programs->count = 0;
+    if (workFolder) {
+        for (const wchar_t* format : kClientProgramFormats)
+            if (FormatText(programs->paths[programs->count], MAX_PATH, format, workFolder)) ++programs->count;
+    }
+    // The updater's folder ends with "\"; nothing is put between.
+    if (updaterFolder && FormatText(programs->paths[programs->count], MAX_PATH, L"%lsapp\\update_all.exe", updaterFolder))
+        ++programs->count;
+}
+
+int CloseClientProcesses() {
+    wchar_t workFolder[MAX_PATH];
+    wchar_t updaterFolder[MAX_PATH];
+    bool installed = ReadInstalledClientFolder(workFolder);
+    bool configured = ReadUpdaterFolder(updaterFolder);
+    ClientPrograms programs;
+    ListClientPrograms(installed ? workFolder : nullptr, configured ? updaterFolder : nullptr, &programs);
+    for (int i = 0; i < programs.count; ++i) KillProcessByPath(programs.paths[i]);
+    return 1;
+}

@@ -1,0 +1,42 @@
+#include "app/startup.h"
+
+#include <new>
+
+#include "app/environment.h"
+#include "app/setup_app.h"
+
+const wchar_t kSingleInstanceMutexName[] = L"Zephyn_Setup";
+
+namespace {
+
+// Held, never closed, until the process ends; the platform releases it then.
+bool ClaimSingleInstance() {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName);
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    return true;  // a guard that cannot be made at all does not stop the installer
+}
+
+}  // namespace
+
+int RunSetupProcess(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
+    wchar_t osName[MAX_PATH] = L"";
+    GetOSName(osName);
+    if (DecideStartup(osName, IsUserAdmin(), false) == kStartupRefuse) {
+        MessageBoxW(nullptr, L"XP系统，非管理员用户，无法安装zephyn!", L"Error", MB_OK);
+        return 0;
+    }
+    if (RelaunchElevated(commandLine)) return 0;
+    if (!ClaimSingleInstance()) return 0;
+    CloseClientProcesses();
+
+    CSetupApp* app = new (std::nothrow) CSetupApp();
+    if (!app) return 0;
+    g_pSetupApp = app;
+    int exitCode = app->Run(instance, commandLine, showCommand);
+    delete app;
+    g_pSetupApp = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,62 @@
+#include "child_process.h"
+
+#include "engine/folders.h"
+
+namespace {
+const DWORD kGuardMs = 60000;
+}
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+std::wstring TempFolder() {
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, path);
+    return path;
+}
+
+bool PlaceSleeper(const std::wstring& target) {
+    std::wstring folder = target.substr(0, target.rfind(L'\\') + 1);
+    CreateFolderChain(folder.c_str());
+    return CopyFileW((ProgramFolder() + L"app_sleeper.exe").c_str(), target.c_str(), FALSE) != 0;
+}
+
+HANDLE StartProgram(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup = {sizeof(startup)};
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+HANDLE StartSleeper(const std::wstring& program) {
+    static int serial = 0;
+    std::wstring eventName = L"zephyn-sleeper-ready-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(++serial);
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    HANDLE process = StartProgram(program, eventName);
+    if (process) {
+        HANDLE waits[2] = {ready, process};
+        if (WaitForMultipleObjects(2, waits, FALSE, kGuardMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+            process = nullptr;
+        }
+    }
+    CloseHandle(ready);
+    return process;
+}
+
+bool WaitForExit(HANDLE process, DWORD* exitCode) {
+    if (!process || WaitForSingleObject(process, kGuardMs) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(process, exitCode) != 0;
+}
+
+bool IsRunning(HANDLE process) { return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }

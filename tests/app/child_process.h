@@ -1,0 +1,23 @@
+#pragma once
+// Starting and watching other programs from a test.
+#include <windows.h>
+
+#include <string>
+
+// The folder of the running test program (with a trailing "\"); the build puts every program
+// and module there.
+std::wstring ProgramFolder();
+// The temporary folder with a trailing "\".
+std::wstring TempFolder();
+
+// Copies the sleeper program to target, making the folders on the way.
+bool PlaceSleeper(const std::wstring& target);
+// Starts a copy of the sleeper and returns once it runs (its handle), or null.
+HANDLE StartSleeper(const std::wstring& program);
+
+// Starts program with arguments; null when it cannot be started.
+HANDLE StartProgram(const std::wstring& program, const std::wstring& arguments);
+// Waits for the process to end (a generous guard against a hang, not a speed check) and gives
+// its exit code; false when it did not end.
+bool WaitForExit(HANDLE process, DWORD* exitCode);
+bool IsRunning(HANDLE process);

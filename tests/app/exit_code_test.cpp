@@ -1,0 +1,70 @@
+// The installer as a process: its exit codes on the ways it can end.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The visible top-level window of the process, once it shows one; null if it ends first.
+HWND WaitForWindow(HANDLE process) {
+    WindowSearch search = {GetProcessId(process), nullptr};
+    for (int round = 0; round < 600 && !search.found && IsRunning(process); ++round) {
+        EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) Sleep(100);
+    }
+    return search.found;
+}
+
+TEST(Installer, ASecondInstanceEndsWith0AndClosingTheWindowEndsWith0) {
+    std::wstring setup = ProgramFolder() + L"ZephynSetup.exe";
+    HANDLE first = StartProgram(setup, L"");
+    ASSERT_TRUE(first);
+    HWND window = WaitForWindow(first);
+    ASSERT_TRUE(window);
+    wchar_t title[64] = L"";
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(L"澄溪视联安装", title);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(460, rect.right - rect.left);
+    EXPECT_EQ(400, rect.bottom - rect.top);
+
+    HANDLE second = StartProgram(setup, L"");
+    DWORD code = 1;
+    EXPECT_TRUE(WaitForExit(second, &code));
+    EXPECT_EQ(0u, code) << "the second instance ends silently";
+    EXPECT_TRUE(IsRunning(first)) << "without touching the first";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    code = 1;
+    EXPECT_TRUE(WaitForExit(first, &code));
+    EXPECT_EQ(0u, code) << "the main window's quit code";
+    if (IsRunning(first)) TerminateProcess(first, 1);
+    CloseHandle(first);
+    CloseHandle(second);
+}
+
+TEST(Installer, AMissingProductStringEndsWithMinus1) {
+    HANDLE setup = StartProgram(ProgramFolder() + L"app_setup_without_url.exe", L"");
+    ASSERT_TRUE(setup);
+    DWORD code = 0;
+    EXPECT_TRUE(WaitForExit(setup, &code));
+    EXPECT_EQ(static_cast<DWORD>(-1), code);
+    CloseHandle(setup);
+}
+
+}  // namespace
