@@ -56,3 +56,6 @@ int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallbac
 // Opens folder to the local "users" group (full control, inherited). Refuses (0) a folder that
 // is a reparse point: the access would land on whatever it points to.
 int GrantUsersFullAccess(const wchar_t* folder);
+// The access list current (may be null) with the users group's entries replaced by one granting
+// full control to the folder and everything below it. *merged is released with LocalFree.
+int MergeUsersFullAccess(PACL current, PACL* merged);

@@ -1,0 +1,172 @@
+#include "engine/shortcuts.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "base/handles.h"
+#include "base/text.h"
+#include "engine/folders.h"
+#include "engine/notify.h"
+#include "engine/os_version.h"
+#include "engine/product.h"
+#include "engine/shell_start.h"
+
+namespace {
+
+const wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
+
+// The component library for the calling thread, for as long as the object lives.
+class ComScope {
+public:
+    ComScope() {
+        HRESULT result = CoInitialize(nullptr);
+        owned_ = SUCCEEDED(result);
+        // A thread already in the multi-threaded apartment can use the shell link as it is.
+        usable_ = owned_ || result == RPC_E_CHANGED_MODE;
+    }
+    ~ComScope() {
+        if (owned_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    bool usable() const { return usable_; }
+
+private:
+    bool owned_ = false;
+    bool usable_ = false;
+};
+
+// The folder a link's program starts in: the target cut before its last "\".
+void TargetFolder(const wchar_t* target, wchar_t (&folder)[MAX_PATH]) {
+    CopyText(folder, target);
+    wchar_t* slash = wcsrchr(folder, L'\\');
+    if (slash) {
+        *slash = L'\0';
+    } else {
+        folder[0] = L'\0';
+    }
+}
+
+int ProgramsMenuFolder(const wchar_t* folderName, wchar_t (&folder)[MAX_PATH]) {
+    wchar_t programs[MAX_PATH];
+    if (IsEmptyText(folderName) || !GetSpecialFolderPath(CSIDL_COMMON_PROGRAMS, programs)) return 0;
+    return FormatText(folder, MAX_PATH, L"%ls\\%ls", programs, folderName);
+}
+
+}  // namespace
+
+bool ShouldPinToTaskbar(int taskbarOption, const wchar_t* osName) {
+    return taskbarOption != 0 && !(osName && wcscmp(osName, L"10") == 0);
+}
+
+int CreateShellLink(const wchar_t* target, const wchar_t* folder, const wchar_t* name, const wchar_t* description) {
+    if (IsEmptyText(target) || IsEmptyText(folder) || IsEmptyText(name)) return 0;
+    wchar_t linkPath[MAX_PATH];
+    wchar_t workingFolder[MAX_PATH];
+    if (!FormatText(linkPath, MAX_PATH, L"%ls\\%ls.lnk", folder, name)) return 0;
+    TargetFolder(target, workingFolder);
+
+    ComScope com;
+    if (!com.usable()) return 0;
+    ComInterface<IShellLinkW> link;
+    ComInterface<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(link.receive()))) ||
+        FAILED(link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))))
+        return 0;
+    IShellLinkW* shellLink = link.get();
+    if (FAILED(shellLink->SetPath(target)) || FAILED(shellLink->SetWorkingDirectory(workingFolder)) ||
+        FAILED(shellLink->SetHotkey(0)) || FAILED(shellLink->SetDescription(description ? description : L"")) ||
+        FAILED(shellLink->SetShowCmd(SW_SHOWNORMAL)))
+        return 0;
+    return SUCCEEDED(file.get()->Save(linkPath, TRUE)) ? 1 : 0;
+}
+
+int CreateDesktopShortcut(const wchar_t* target, const wchar_t* name, const wchar_t* description) {
+    wchar_t desktop[MAX_PATH];
+    if (!GetSpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY, desktop)) return 0;
+    return CreateShellLink(target, desktop, name, description);
+}
+
+int ResetStartMenuFolder(const wchar_t* folderName) {
+    wchar_t folder[MAX_PATH];
+    if (!ProgramsMenuFolder(folderName, folder)) return 0;
+    wchar_t withSlash[MAX_PATH];
+    if (!FormatText(withSlash, MAX_PATH, L"%ls\\", folder)) return 0;
+    if (GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES) DeleteFolderWithContents(withSlash);
+    CreateFolderChain(withSlash);
+    return 1;
+}
+
+int CreateStartMenuShortcut(const wchar_t* target, const wchar_t* folderName, const wchar_t* name,
+                            const wchar_t* description) {
+    wchar_t folder[MAX_PATH];
+    if (!ProgramsMenuFolder(folderName, folder)) return 0;
+    return CreateShellLink(target, folder, name, description);
+}
+
+int PinToTaskbar(const wchar_t* target, const wchar_t* name, const wchar_t* description) {
+    wchar_t appData[MAX_PATH];
+    wchar_t folder[MAX_PATH];
+    wchar_t withSlash[MAX_PATH];
+    if (!GetSpecialFolderPath(CSIDL_APPDATA, appData) ||
+        !FormatText(folder, MAX_PATH, L"%ls%ls", appData, kQuickLaunch) ||
+        !FormatText(withSlash, MAX_PATH, L"%ls\\", folder))
+        return 0;
+    // A fresh profile may not have the quick-launch folder yet.
+    CreateFolderChain(withSlash);
+    if (!CreateShellLink(target, folder, name, description)) return 0;
+    wchar_t linkPath[MAX_PATH];
+    if (!FormatText(linkPath, MAX_PATH, L"%ls\\%ls.lnk", folder, name)) return 0;
+    // Platforms after 7 ignore the verb; nothing depends on its outcome.
+    StartQuietly(L"TaskbarPin", linkPath, nullptr, nullptr, SW_SHOW);
+    return 1;
+}
+
+int CreateShortcutsOn(const wchar_t* osName, HWND window, const wchar_t* workFolder, short* counter,
+                      InstallOptions options) {
+    if (window && !IsEmptyText(workFolder)) {
+        const wchar_t* product = CurrentProductName();
+        const ProductInfo* info = CurrentProductInfo();
+        const wchar_t* display = info ? info->displayName : L"";
+        // A target that does not fit is left empty: its link is not made.
+        wchar_t launcher[MAX_PATH];
+        wchar_t uninstaller[MAX_PATH];
+        wchar_t manual[MAX_PATH];
+        if (!FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", options.installDir)) launcher[0] = L'\0';
+        if (!FormatText(uninstaller, MAX_PATH, L"%ls\\UnInit00.exe", options.installDir)) uninstaller[0] = L'\0';
+        if (!FormatText(manual, MAX_PATH, L"%ls\\澄溪视联操作手册.doc", options.installDir)) manual[0] = L'\0';
+
+        wchar_t text[96];
+        FormatText(text, 96, L"正在添加\"%ls\"的桌面快捷方式", product);
+        PostStatusText(window, text);
+        CreateDesktopShortcut(launcher, product, display);
+
+        FormatText(text, 96, L"正在添加\"%ls\"的开始菜单快捷方式", product);
+        PostStatusText(window, text);
+        if (options.startMenuOption) {
+            ResetStartMenuFolder(product);
+            CreateStartMenuShortcut(launcher, product, L"启动澄溪视联", L"启动澄溪视联客户端");
+            CreateStartMenuShortcut(uninstaller, product, L"卸装澄溪视联", L"卸装澄溪视联客户端");
+            CreateStartMenuShortcut(manual, product, L"澄溪视联操作手册", L"澄溪视联操作手册");
+        }
+
+        FormatText(text, 96, L"正在添加\"%ls\"的快速任务栏快捷方式", product);
+        PostStatusText(window, text);
+        if (ShouldPinToTaskbar(options.taskbarOption, osName)) PinToTaskbar(launcher, product, display);
+    }
+    RaiseProgress(window, counter);
+    return 1;
+}
+
+int CreateShortcuts(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
+    wchar_t osName[MAX_PATH] = L"";
+    if (options.taskbarOption) GetOSName(osName);
+    return CreateShortcutsOn(osName, window, workFolder, counter, options);
+}
+
+void LaunchClient(const wchar_t* installDir) {
+    wchar_t launcher[MAX_PATH];
+    if (IsEmptyText(installDir) || !FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", installDir)) return;
+    ShellExecuteW(nullptr, L"open", launcher, nullptr, installDir, SW_SHOWNORMAL);
+}
