@@ -3,25 +3,12 @@
 #include "base/text.h"
 #include "ui/draw.h"
 
-CUIButton::CUIButton() : frameWidth(0), frameHeight(0), style(nullptr) {}
+CUIButton::CUIButton() : frameWidth(0), frameHeight(0) {}
 
-CUIButton::~CUIButton() { delete style; }
-
-void CUIButton::MeasureFrames() {
+void CUIButton::MeasureImages() {
     int imageWidth = 0;
     MeasureImage(style ? style->image : nullptr, &imageWidth, &frameHeight);
     frameWidth = imageWidth / kStateCount;
-}
-
-int CUIButton::OnCreate() { return style != nullptr; }
-
-int CUIButton::SetStyle(const void* record) {
-    ButtonStyle* copy = CopyStyleRecord<ButtonStyle>(record);
-    if (!copy) return 0;
-    delete style;
-    style = copy;
-    MeasureFrames();
-    return 1;
 }
 
 int CUIButton::OnLButtonUp(int, int, int) {
@@ -50,8 +37,7 @@ int CUIButton::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
 }
 
 int CUIButton::OnDestroy() {
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     state = kStateNormal;
     frameWidth = frameHeight = 0;
     return 1;
@@ -69,49 +55,42 @@ int CUIButton::GetText(wchar_t* buffer, size_t capacity) {
     return 1;
 }
 
+template <typename T>
+int CUIButton::ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* values) {
+    if (!page || !style || !values) return 0;
+    for (int i = 0; i < kStateCount; ++i) (style->*field)[i] = values[i];
+    Invalidate();
+    return 1;
+}
+
+template <typename T>
+int CUIButton::ReadPerState(T (ButtonStyle::*field)[kStateCount], T* out) {
+    if (!page || !style || !out) return 0;
+    for (int i = 0; i < kStateCount; ++i) out[i] = (style->*field)[i];
+    return 1;
+}
+
 int CUIButton::SetTextColors(const COLORREF colors[kStateCount]) {
-    if (!page || !style || !colors) return 0;
-    for (int i = 0; i < kStateCount; ++i) style->textColors[i] = colors[i];
-    Invalidate();
-    return 1;
+    return ReplacePerState(&ButtonStyle::textColors, colors);
 }
-
 int CUIButton::GetTextColors(COLORREF colors[kStateCount]) {
-    if (!page || !style || !colors) return 0;
-    for (int i = 0; i < kStateCount; ++i) colors[i] = style->textColors[i];
-    return 1;
+    return ReadPerState(&ButtonStyle::textColors, colors);
 }
-
 int CUIButton::SetFonts(const HFONT fonts[kStateCount]) {
-    if (!page || !style || !fonts) return 0;
-    for (int i = 0; i < kStateCount; ++i) style->fonts[i] = fonts[i];
-    Invalidate();
-    return 1;
+    return ReplacePerState(&ButtonStyle::fonts, fonts);
 }
-
-int CUIButton::GetFonts(HFONT fonts[kStateCount]) {
-    if (!page || !style || !fonts) return 0;
-    for (int i = 0; i < kStateCount; ++i) fonts[i] = style->fonts[i];
-    return 1;
-}
-
+int CUIButton::GetFonts(HFONT fonts[kStateCount]) { return ReadPerState(&ButtonStyle::fonts, fonts); }
 int CUIButton::SetTextRects(const RECT rects[kStateCount]) {
-    if (!page || !style || !rects) return 0;
-    for (int i = 0; i < kStateCount; ++i) style->textRects[i] = rects[i];
-    Invalidate();
-    return 1;
+    return ReplacePerState(&ButtonStyle::textRects, rects);
 }
-
 int CUIButton::GetTextRects(RECT rects[kStateCount]) {
-    if (!page || !style || !rects) return 0;
-    for (int i = 0; i < kStateCount; ++i) rects[i] = style->textRects[i];
-    return 1;
+    return ReadPerState(&ButtonStyle::textRects, rects);
 }
 
 int CUIButton::SetImage(UIImage* image) {
     if (!page || !style) return 0;
     style->image = image;
-    MeasureFrames();
+    MeasureImages();
     Invalidate();
     return 1;
 }
@@ -119,11 +98,5 @@ int CUIButton::SetImage(UIImage* image) {
 int CUIButton::GetImage(UIImage** out) {
     if (!page || !style || !out) return 0;
     *out = style->image;
-    return 1;
-}
-
-int CUIButton::GetStyle(ButtonStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }

@@ -2,19 +2,12 @@
 // CUIButton: an image button with a caption. Its image is a strip of four frames, one per
 // visual state; the click is reported when the left button is released over it.
 #include "ui/stateful.h"
+#include "ui/styled.h"
 
-class CUIButton : public CUIStatefulControl {
+class CUIButton : public CUIStyledControl<ButtonStyle, CUIStatefulControl> {
 public:
     CUIButton();
-    ~CUIButton() override;
 
-    int Create(CUIView* page, int id, int x, int y, int width, int height, int visible,
-               int enabled, int reserved, const ButtonStyle* style) {
-        return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
-    }
-
-    int OnCreate() override;
-    int SetStyle(const void* style) override;
     int OnLButtonUp(int keys, int x, int y) override;
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
@@ -29,18 +22,22 @@ public:
     virtual int GetFonts(HFONT fonts[kStateCount]);
     virtual int SetTextRects(const RECT rects[kStateCount]);
     virtual int GetTextRects(RECT rects[kStateCount]);
+    // Replaces the strip and measures its frames.
     virtual int SetImage(UIImage* image);
     virtual int GetImage(UIImage** out);
-    // The control's own record; works on a detached control too. 0 when there is none.
-    virtual int GetStyle(ButtonStyle** out);
 
     int GetFrameWidth() const { return frameWidth; }
     int GetFrameHeight() const { return frameHeight; }
 
 protected:
-    void MeasureFrames();
+    void MeasureImages() override;
 
     int frameWidth;
     int frameHeight;
-    ButtonStyle* style;  // owned
+
+private:
+    template <typename T>
+    int ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* values);
+    template <typename T>
+    int ReadPerState(T (ButtonStyle::*field)[kStateCount], T* out);
 };

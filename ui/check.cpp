@@ -4,28 +4,26 @@
 
 CUICheck::CUICheck()
     : checked(0), uncheckedFrameWidth(0), checkedFrameWidth(0), uncheckedFrameHeight(0),
-      checkedFrameHeight(0), style(nullptr) {}
+      checkedFrameHeight(0) {}
 
-CUICheck::~CUICheck() { delete style; }
-
-int CUICheck::OnCreate() { return style != nullptr; }
-
-int CUICheck::SetStyle(const void* record) {
-    CheckStyle* copy = CopyStyleRecord<CheckStyle>(record);
-    if (!copy) return 0;
-    delete style;
-    style = copy;
+void CUICheck::MeasureImages() {
     MeasureImage(style->uncheckedImage, &uncheckedFrameWidth, &uncheckedFrameHeight);
     MeasureImage(style->checkedImage, &checkedFrameWidth, &checkedFrameHeight);
     uncheckedFrameWidth /= kStateCount;
     checkedFrameWidth /= kStateCount;
-    return 1;
 }
 
 int CUICheck::IsOnBox(int px, int py) const {
     if (!style) return 0;
     POINT point = {px, py};
     return ::PtInRect(&style->imageRects[state], point) ? 1 : 0;
+}
+
+void CUICheck::NotifyCheck() {
+    CUICheckHandler* handler = style ? style->handler : nullptr;
+    if (!handler) return;
+    if (checked) handler->OnChecked(this);
+    else handler->OnUnchecked(this);
 }
 
 int CUICheck::OnLButtonUp(int, int px, int py) {
@@ -35,12 +33,7 @@ int CUICheck::OnLButtonUp(int, int px, int py) {
     if (!onBox) return 1;
     checked = !checked;
     Invalidate();
-    // The handler may destroy this box: nothing touches it afterwards.
-    CUICheckHandler* handler = style->handler;
-    if (handler) {
-        if (checked) handler->OnChecked(this);
-        else handler->OnUnchecked(this);
-    }
+    NotifyCheck();
     return 1;
 }
 
@@ -64,8 +57,7 @@ int CUICheck::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
 }
 
 int CUICheck::OnDestroy() {
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     checked = 0;
     state = kStateNormal;
     uncheckedFrameWidth = checkedFrameWidth = 0;
@@ -79,21 +71,12 @@ int CUICheck::SetCheck(int check) {
     if (checked == wanted) return 0;
     checked = wanted;
     Invalidate();
-    if (style->handler) {
-        if (checked) style->handler->OnChecked(this);
-        else style->handler->OnUnchecked(this);
-    }
+    NotifyCheck();
     return 1;
 }
 
 int CUICheck::GetCheck(int* out) {
     if (!page || !style || !out) return 0;
     *out = checked ? 1 : 0;
-    return 1;
-}
-
-int CUICheck::GetStyle(CheckStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }

@@ -4,20 +4,9 @@
 
 using namespace Gdiplus;
 
-CUIImage::CUIImage() : imageWidth(0), imageHeight(0), style(nullptr) {}
+CUIImage::CUIImage() : imageWidth(0), imageHeight(0) {}
 
-CUIImage::~CUIImage() { delete style; }
-
-int CUIImage::OnCreate() { return style != nullptr; }
-
-int CUIImage::SetStyle(const void* record) {
-    ImageStyle* copy = CopyStyleRecord<ImageStyle>(record);
-    if (!copy) return 0;
-    delete style;
-    style = copy;
-    MeasureImage(style->image, &imageWidth, &imageHeight);
-    return 1;
-}
+void CUIImage::MeasureImages() { MeasureImage(style->image, &imageWidth, &imageHeight); }
 
 int CUIImage::OnLButtonUp(int, int, int) {
     return style && style->listener ? style->listener->OnClick(this) : 0;
@@ -38,14 +27,7 @@ int CUIImage::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
 }
 
 int CUIImage::OnDestroy() {
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     imageWidth = imageHeight = 0;
-    return 1;
-}
-
-int CUIImage::GetStyle(ImageStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }

@@ -6,21 +6,12 @@
 using namespace Gdiplus;
 
 CUIProgress::CUIProgress()
-    : pos(0), fillWidth(0), fillHeight(0), trackFrameWidth(0), trackHeight(0), style(nullptr) {}
+    : pos(0), fillWidth(0), fillHeight(0), trackFrameWidth(0), trackHeight(0) {}
 
-CUIProgress::~CUIProgress() { delete style; }
-
-int CUIProgress::OnCreate() { return style != nullptr; }
-
-int CUIProgress::SetStyle(const void* record) {
-    ProgressStyle* copy = CopyStyleRecord<ProgressStyle>(record);
-    if (!copy) return 0;
-    delete style;
-    style = copy;
+void CUIProgress::MeasureImages() {
     MeasureImage(style->fillImage, &fillWidth, &fillHeight);
     MeasureImage(style->trackImage, &trackFrameWidth, &trackHeight);
     trackFrameWidth /= 3;
-    return 1;
 }
 
 float CUIProgress::FillWidth(int width, int insetX, unsigned pos) {
@@ -76,15 +67,8 @@ int CUIProgress::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
 }
 
 int CUIProgress::OnDestroy() {
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     pos = 0;
     fillWidth = fillHeight = trackFrameWidth = trackHeight = 0;
-    return 1;
-}
-
-int CUIProgress::GetStyle(ProgressStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }

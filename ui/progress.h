@@ -1,25 +1,14 @@
 #pragma once
 // CUIProgress: a progress bar drawn from a three-slice track image and a stretched fill
 // image, with the percentage centred on it.
-#include "ui/control.h"
-#include "ui/styles.h"
+#include "ui/styled.h"
 
-class CUIProgress : public CUIControl {
+class CUIProgress : public CUIStyledControl<ProgressStyle, CUIControl> {
 public:
     CUIProgress();
-    ~CUIProgress() override;
 
-    int Create(CUIView* page, int id, int x, int y, int width, int height, int visible,
-               int enabled, int reserved, const ProgressStyle* style) {
-        return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
-    }
-
-    int OnCreate() override;
-    int SetStyle(const void* style) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
-
-    virtual int GetStyle(ProgressStyle** out);
 
     // Sets the percentage (callers pass 0 to 100); repaints and tells the listener only when
     // the value changes.
@@ -33,8 +22,9 @@ public:
     static COLORREF TextColor(const ProgressStyle& style, unsigned pos);
 
 protected:
+    void MeasureImages() override;
+
     unsigned pos;
     int fillWidth, fillHeight;
     int trackFrameWidth, trackHeight;
-    ProgressStyle* style;  // owned
 };

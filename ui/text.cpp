@@ -2,20 +2,6 @@
 
 #include "ui/draw.h"
 
-CUIText::CUIText() : style(nullptr) {}
-
-CUIText::~CUIText() { delete style; }
-
-int CUIText::OnCreate() { return style != nullptr; }
-
-int CUIText::SetStyle(const void* record) {
-    TextStyle* copy = CopyStyleRecord<TextStyle>(record);
-    if (!copy) return 0;
-    delete style;
-    style = copy;
-    return 1;
-}
-
 int CUIText::OnLButtonUp(int, int, int) {
     SetState(kStateHover);
     // The handler may destroy this text: nothing touches it afterwards.
@@ -36,15 +22,8 @@ int CUIText::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
 }
 
 int CUIText::OnDestroy() {
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     state = kStateNormal;
-    return 1;
-}
-
-int CUIText::GetStyle(TextStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }
 

@@ -22,20 +22,15 @@ int CUIString::Reserve(size_t capacity) {
 int CUIString::Assign(const wchar_t* text) { return Assign(text, text ? wcslen(text) : 0); }
 
 int CUIString::Assign(const wchar_t* text, size_t length) {
-    if (!text) length = 0;
-    // The source may point into our own buffer; build the new text aside first.
-    if (length > capacity_ || !data_) {
-        wchar_t* fresh = new (std::nothrow) wchar_t[length + 1];
-        if (!fresh) return 0;
-        if (length) wmemcpy(fresh, text, length);
-        fresh[length] = L'\0';
-        delete[] data_;
-        data_ = fresh;
-        capacity_ = length;
-    } else {
-        if (length) wmemmove(data_, text, length);
-        data_[length] = L'\0';
+    if (!text || !length) {
+        Clear();
+        return 1;
     }
+    // A piece of our own text is never longer than it: it fits without moving the buffer.
+    bool own = text >= Get() && text < Get() + length_;
+    if (!own && !Reserve(length)) return 0;
+    wmemmove(data_, text, length);
+    data_[length] = L'\0';
     length_ = length;
     return 1;
 }

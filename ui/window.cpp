@@ -259,8 +259,21 @@ int CUIWindow::MouseMoveWalk(int keys, int x, int y) {
     return OnMouseMove(keys, x, y);
 }
 
-int CUIWindow::ButtonWalk(UINT message, int keys, int x, int y) {
-    if (!hwnd) return 0;
+// Offers a click to a control, a page or the window: all three name their hooks alike.
+template <typename Target>
+static int OfferButton(Target* target, UINT message, int keys, int x, int y) {
+    switch (message) {
+    case WM_LBUTTONDOWN: return target->OnLButtonDown(keys, x, y);
+    case WM_LBUTTONUP: return target->OnLButtonUp(keys, x, y);
+    case WM_LBUTTONDBLCLK: return target->OnLButtonDblClk(keys, x, y);
+    case WM_RBUTTONDOWN: return target->OnRButtonDown(keys, x, y);
+    case WM_RBUTTONUP: return target->OnRButtonUp(keys, x, y);
+    default: return target->OnRButtonDblClk(keys, x, y);
+    }
+}
+
+template <typename Offer>
+int CUIWindow::HoveredWalk(int x, int y, Offer offer) {
     for (size_t i = 0; i < views.Size(); ++i) {
         CUIView* view = views.At(i);
         if (!PageTakesPart(view) || !view->hovered) continue;
@@ -268,55 +281,27 @@ int CUIWindow::ButtonWalk(UINT message, int keys, int x, int y) {
         for (size_t c = 0; c < view->controls.Size(); ++c) {
             CUIControl* control = view->controls.At(c);
             if (!control || !control->TakesInput() || !control->hovered) continue;
-            int cx = px - control->x, cy = py - control->y;
-            int took = 0;
-            switch (message) {
-            case WM_LBUTTONDOWN: took = control->OnLButtonDown(keys, cx, cy); break;
-            case WM_LBUTTONUP: took = control->OnLButtonUp(keys, cx, cy); break;
-            case WM_LBUTTONDBLCLK: took = control->OnLButtonDblClk(keys, cx, cy); break;
-            case WM_RBUTTONDOWN: took = control->OnRButtonDown(keys, cx, cy); break;
-            case WM_RBUTTONUP: took = control->OnRButtonUp(keys, cx, cy); break;
-            default: took = control->OnRButtonDblClk(keys, cx, cy); break;
-            }
-            // The handler may have destroyed the control, its page or the window: touch
-            // nothing after a consumed click.
-            if (took) return 1;
+            // The hook may have destroyed the control, its page or the window: touch nothing
+            // after a consumed input.
+            if (offer(control, px - control->x, py - control->y)) return 1;
         }
-        int took = 0;
-        switch (message) {
-        case WM_LBUTTONDOWN: took = view->OnLButtonDown(keys, px, py); break;
-        case WM_LBUTTONUP: took = view->OnLButtonUp(keys, px, py); break;
-        case WM_LBUTTONDBLCLK: took = view->OnLButtonDblClk(keys, px, py); break;
-        case WM_RBUTTONDOWN: took = view->OnRButtonDown(keys, px, py); break;
-        case WM_RBUTTONUP: took = view->OnRButtonUp(keys, px, py); break;
-        default: took = view->OnRButtonDblClk(keys, px, py); break;
-        }
-        if (took) return 1;
+        if (offer(view, px, py)) return 1;
     }
-    switch (message) {
-    case WM_LBUTTONDOWN: return OnLButtonDown(keys, x, y);
-    case WM_LBUTTONUP: return OnLButtonUp(keys, x, y);
-    case WM_LBUTTONDBLCLK: return OnLButtonDblClk(keys, x, y);
-    case WM_RBUTTONDOWN: return OnRButtonDown(keys, x, y);
-    case WM_RBUTTONUP: return OnRButtonUp(keys, x, y);
-    default: return OnRButtonDblClk(keys, x, y);
-    }
+    return offer(this, x, y);
+}
+
+int CUIWindow::ButtonWalk(UINT message, int keys, int x, int y) {
+    if (!hwnd) return 0;
+    return HoveredWalk(x, y, [&](auto* target, int tx, int ty) {
+        return OfferButton(target, message, keys, tx, ty);
+    });
 }
 
 int CUIWindow::WheelWalk(int keys, int delta, int x, int y) {
     if (!hwnd) return 0;
-    for (size_t i = 0; i < views.Size(); ++i) {
-        CUIView* view = views.At(i);
-        if (!PageTakesPart(view) || !view->hovered) continue;
-        int px = x - view->x, py = y - view->y;
-        for (size_t c = 0; c < view->controls.Size(); ++c) {
-            CUIControl* control = view->controls.At(c);
-            if (!control || !control->TakesInput() || !control->hovered) continue;
-            if (control->OnMouseWheel(keys, delta, px - control->x, py - control->y)) return 1;
-        }
-        if (view->OnMouseWheel(keys, delta, px, py)) return 1;
-    }
-    return OnMouseWheel(keys, delta, x, y);
+    return HoveredWalk(x, y, [&](auto* target, int tx, int ty) {
+        return target->OnMouseWheel(keys, delta, tx, ty);
+    });
 }
 
 int CUIWindow::LeaveWalk() {
@@ -341,6 +326,15 @@ int CUIWindow::LeaveWalk() {
     return consumed;
 }
 
+template <typename Target>
+static int OfferKey(Target* target, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_KEYDOWN: return target->OnKeyDown(w, l);
+    case WM_KEYUP: return target->OnKeyUp(w, l);
+    default: return target->OnChar(w, l);
+    }
+}
+
 int CUIWindow::KeyWalk(UINT message, WPARAM w, LPARAM l) {
     if (!hwnd) return 0;
     for (size_t i = 0; i < views.Size(); ++i) {
@@ -348,20 +342,11 @@ int CUIWindow::KeyWalk(UINT message, WPARAM w, LPARAM l) {
         if (!PageTakesPart(view)) continue;
         for (size_t c = 0; c < view->controls.Size(); ++c) {
             CUIControl* control = view->controls.At(c);
-            if (!control || !control->TakesInput()) continue;
-            int took = message == WM_KEYDOWN ? control->OnKeyDown(w, l)
-                     : message == WM_KEYUP   ? control->OnKeyUp(w, l)
-                                             : control->OnChar(w, l);
-            if (took) return 1;
+            if (control && control->TakesInput() && OfferKey(control, message, w, l)) return 1;
         }
-        int took = message == WM_KEYDOWN ? view->OnKeyDown(w, l)
-                 : message == WM_KEYUP   ? view->OnKeyUp(w, l)
-                                         : view->OnChar(w, l);
-        if (took) return 1;
+        if (OfferKey(view, message, w, l)) return 1;
     }
-    return message == WM_KEYDOWN ? OnKeyDown(w, l)
-         : message == WM_KEYUP   ? OnKeyUp(w, l)
-                                 : OnChar(w, l);
+    return OfferKey(this, message, w, l);
 }
 
 // ---- focus -------------------------------------------------------------------------------

@@ -202,6 +202,9 @@ private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DispatchHandler(UINT message, WPARAM wParam, LPARAM lParam, int* handled);
     int MouseMoveWalk(int keys, int x, int y);
+    // Offers input to the hovered controls and pages in list order, then to the window.
+    template <typename Offer>
+    int HoveredWalk(int x, int y, Offer offer);
     int ButtonWalk(UINT message, int keys, int x, int y);
     int WheelWalk(int keys, int delta, int x, int y);
     int LeaveWalk();
