@@ -32,6 +32,28 @@ TEST(GetOSName, NamesThePlatformItRunsOn) {
     EXPECT_STREQ(OsNameFromVersion(major, minor), name);
 }
 
+// Runs in a prefix of its own: the value is put back to what the prefix had.
+TEST(IsUacEnabled, FollowsEnableLua) {
+    const wchar_t kPolicies[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPolicies, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                             nullptr));
+    DWORD saved = 0, bytes = sizeof(saved);
+    bool had = RegQueryValueExW(key, L"EnableLUA", nullptr, nullptr, reinterpret_cast<BYTE*>(&saved), &bytes) ==
+               ERROR_SUCCESS;
+    auto set = [key](DWORD value) {
+        RegSetValueExW(key, L"EnableLUA", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    };
+    set(1);
+    EXPECT_TRUE(IsUacEnabled());
+    set(0);
+    EXPECT_FALSE(IsUacEnabled());
+    RegDeleteValueW(key, L"EnableLUA");
+    EXPECT_FALSE(IsUacEnabled()) << "a missing value means off";
+    if (had) set(saved);
+    RegCloseKey(key);
+}
+
 TEST(DecideStartup, RefusesRestartsOrGoesOn) {
     struct Case {
         const wchar_t* os;

@@ -101,26 +101,32 @@ TEST_F(MonitorTest, EndsWith89WhenTheFolderCannotBeMeasured) {
     EXPECT_EQ(89, counter_);
 }
 
-TEST_F(MonitorTest, FinishPosts89ThoughTheFolderFallsShort) {
-    CMonitThread monitor;
-    ASSERT_EQ(1, monitor.Start(&record_));
-    ASSERT_TRUE(PumpUntilValue(0));
-    monitor.Finish();
-    monitor.Wait(INFINITE);
-    recorder_.Drain();
-    EXPECT_EQ(89, recorder_.ProgressValues().back());
-    EXPECT_EQ(89, counter_);
-}
-
-TEST_F(MonitorTest, AbandonPostsNothingMore) {
-    CMonitThread monitor;
-    ASSERT_EQ(1, monitor.Start(&record_));
-    ASSERT_TRUE(PumpUntilValue(0));
-    monitor.Abandon();
-    monitor.Wait(INFINITE);
-    recorder_.Drain();
-    for (int value : recorder_.ProgressValues()) EXPECT_EQ(0, value);
-    EXPECT_EQ(0, counter_);
+TEST_F(MonitorTest, StopsOnRequestWithOrWithoutTheFinal89) {
+    // Finish: the folder is complete though it falls short of the expected size. Abandon:
+    // unpacking failed and nothing more may arrive.
+    struct Case {
+        void (CMonitThread::*stop)();
+        short last;
+    } cases[] = {{&CMonitThread::Finish, 89}, {&CMonitThread::Abandon, 0}};
+    for (const Case& c : cases) {
+        counter_ = -1;
+        NotifyRecorder recorder;
+        record_.window = recorder.window();
+        CMonitThread monitor;
+        ASSERT_EQ(1, monitor.Start(&record_));
+        for (int round = 0; round < 600 && recorder.ProgressValues().empty(); ++round) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            recorder.Drain();
+        }
+        (monitor.*c.stop)();
+        monitor.Wait(INFINITE);
+        recorder.Drain();
+        std::vector<int> values = recorder.ProgressValues();
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(c.last, values.back());
+        EXPECT_EQ(c.last, counter_);
+        for (size_t i = 0; i + 1 < values.size(); ++i) EXPECT_EQ(0, values[i]);
+    }
 }
 
 }  // namespace
