@@ -67,17 +67,9 @@ CUIEdit::CUIEdit()
     : model(this),
       caretX(0),
       caretY(0),
-      state(kStateNormal),
       sliceWidth(0),
       sliceHeight(0),
-      highlightBrush(CreateSolidBrush(kHighlightColor)),
-      style(nullptr) {}
-
-CUIEdit::~CUIEdit() { delete style; }
-
-int CUIEdit::OnCreate() { return style != nullptr; }
-
-int CUIEdit::OnEnabled() { return SetState(kStateNormal); }
+      highlightBrush(CreateSolidBrush(kHighlightColor)) {}
 
 int CUIEdit::OnDisabled() {
     state = kStateDisabled;
@@ -86,36 +78,17 @@ int CUIEdit::OnDisabled() {
     return 1;
 }
 
-int CUIEdit::SetState(unsigned char newState) {
-    state = newState;
-    Invalidate();
-    return 1;
-}
-
 int CUIEdit::SetStyle(const void* record) {
-    const EditStyle* given = static_cast<const EditStyle*>(record);
-    if (!given) return 0;
-    EditStyle* copy = new (std::nothrow) EditStyle;
-    if (!copy || !copy->CopyFrom(*given)) {
-        delete copy;
-        return 0;
-    }
-    delete style;
-    style = copy;
-    MeasureSlices();
+    if (!CUIStyledControl::SetStyle(record)) return 0;
     return SetText(style->text.Get());
 }
 
-void CUIEdit::MeasureSlices() {
+void CUIEdit::MeasureImages() {
     int imageWidth = 0, imageHeight = 0;
     MeasureImage(style ? style->image : nullptr, &imageWidth, &imageHeight);
     sliceWidth = imageWidth / kSliceCount;
     sliceHeight = imageHeight;
 }
-
-int CUIEdit::OnMouseEnter() { return SetState(kStateHover); }
-
-int CUIEdit::OnMouseLeave() { return SetState(kStateNormal); }
 
 int CUIEdit::OnLButtonDown(int keys, int x, int y) {
     SetFocus();
@@ -322,8 +295,7 @@ int CUIEdit::OnDestroy() {
         window->DestroyCaret();
     }
     focused = 0;
-    delete style;
-    style = nullptr;
+    ReleaseStyle();
     model.Clear();
     state = kStateNormal;
     sliceWidth = 0;
@@ -411,7 +383,7 @@ int CUIEdit::GetMargins(int* left, int* top, int* right, int* bottom) {
 int CUIEdit::SetImage(UIImage* image) {
     if (!Ready()) return 0;
     style->image = image;
-    if (image) MeasureSlices();
+    if (image) MeasureImages();
     Invalidate();
     return 1;
 }
@@ -456,11 +428,5 @@ int CUIEdit::SetTag(int tag) {
 int CUIEdit::GetTag(int* out) {
     if (!Ready() || !out) return 0;
     *out = style->tag;
-    return 1;
-}
-
-int CUIEdit::GetStyle(EditStyle** out) {
-    if (!out || !style) return 0;
-    *out = style;
     return 1;
 }

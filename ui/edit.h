@@ -10,26 +10,19 @@
 #include <stddef.h>
 
 #include "base/handles.h"
-#include "ui/control.h"
 #include "ui/edit_model.h"
 #include "ui/edit_style.h"
+#include "ui/stateful.h"
+#include "ui/styled.h"
 
-class CUIEdit : public CUIControl, private CUIEditMetrics {
+// Its visual state (normal, hover, disabled; no pressed look) picks the frame of its image.
+class CUIEdit : public CUIStyledControl<EditStyle, CUIStatefulControl>, private CUIEditMetrics {
 public:
     CUIEdit();
-    ~CUIEdit() override;
 
-    int Create(CUIView* page, int id, int x, int y, int width, int height, int visible,
-               int enabled, int reserved, const EditStyle* style) {
-        return CUIControl::Create(page, id, x, y, width, height, visible, enabled, reserved, style);
-    }
-
-    int OnCreate() override;
-    int OnEnabled() override;
     int OnDisabled() override;
+    // Copies the record, then sets its text (which already tells the handler).
     int SetStyle(const void* style) override;
-    int OnMouseEnter() override;
-    int OnMouseLeave() override;
     int OnLButtonDown(int keys, int x, int y) override;
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnSetFocus(int x, int y, int width, int height) override;
@@ -58,9 +51,8 @@ public:
     virtual int GetCueTextColor(COLORREF* out);
     virtual int SetTag(int tag);
     virtual int GetTag(int* out);
-    // The control's own record; also on a detached control. Its text is the text the edit was
-    // created with: the live text is GetText's.
-    virtual int GetStyle(EditStyle** out);
+    // GetStyle hands out the control's own record; its text is the text the edit was created
+    // with: the live text is GetText's.
 
     // The live text without copying (never null), and its length in characters.
     const wchar_t* Text() const { return model.Text(); }
@@ -69,7 +61,6 @@ public:
     size_t GetScroll() const { return model.Scroll(); }
     const wchar_t* GetShownText() const { return model.ShownText(); }
     int IsAllSelected() const { return model.SelectAll(); }
-    int GetState() const { return state; }
     int GetSliceWidth() const { return sliceWidth; }
     int GetSliceHeight() const { return sliceHeight; }
 
@@ -80,8 +71,7 @@ protected:
 
 private:
     int Ready() const { return page && style; }
-    int SetState(unsigned char newState);
-    void MeasureSlices();
+    void MeasureImages() override;
     // Moves the platform caret to the model's insertion point, when the edit has the focus.
     void PlaceCaret();
     void TextChanged();
@@ -90,9 +80,7 @@ private:
 
     CUIEditModel model;   // text, caret, scroll, selection
     int caretX, caretY;   // client position of the text area's top-left, taken on focus
-    unsigned char state;  // 0 normal, 1 hover, 3 disabled
     int sliceWidth;
     int sliceHeight;
     GdiObject highlightBrush;
-    EditStyle* style;  // owned
 };
