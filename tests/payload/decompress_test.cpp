@@ -1,0 +1,171 @@
+// CISCompressor::Decompress: the package file is mapped, decoded piece by piece and written
+// as it decodes; the verdict covers the decoder and every record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/package_stream.h"
+#include "engine/payload.h"
+#include "tests/payload/package_builder.h"
+
+namespace {
+
+const std::vector<TestRecord> kClient = {
+    Record(L"update_all.exe", "MZ top level"),
+    Record(L"zephyn\\qxlauncher.exe", "MZ launcher"),
+    Record(L"zephyn\\plugins\\empty.dat", ""),
+    Record(L"zephyn\\locales\\zh-CN.pak", "locale"),
+    Record(L"appdata\\configure\\info.ini", "[Path]\r\ndata=\r\n"),
+};
+
+class DecompressTest : public testing::Test {
+protected:
+    int Decompress(const Bytes& package) {
+        EXPECT_TRUE(WriteBytes(packagePath(), package));
+        CISCompressor compressor;
+        compressor.propertiesSize = kLzmaPropertiesSize;
+        int result = compressor.Decompress(packagePath().c_str(), output().c_str());
+        report_ = compressor.report;
+        EXPECT_FALSE(compressor.mapping.view) << "the mapping is closed afterwards";
+        EXPECT_FALSE(compressor.mapping.mapping);
+        EXPECT_EQ(compressor.mapping.size, 0u);
+        return result;
+    }
+
+    std::wstring packagePath() const { return temp_ / L"app.7z"; }
+    std::wstring output() const { return temp_ / L"app\\"; }
+
+    TempFolder temp_;
+    UnpackReport report_;
+};
+
+TEST_F(DecompressTest, UnpacksEveryRecord) {
+    ASSERT_EQ(Decompress(MakePackage(RecordArea(kClient))), 1);
+    for (const TestRecord& record : kClient) {
+        std::wstring name(reinterpret_cast<const wchar_t*>(record.name.data()), record.name.size() / 2);
+        EXPECT_EQ(ReadBytes(output() + name), record.data) << testing::PrintToString(name);
+    }
+    EXPECT_EQ(report_.records, kClient.size());
+}
+
+TEST_F(DecompressTest, PropertiesComeFromThePackage) {
+    Bytes package = MakePackage(RecordArea(kClient));
+    CISCompressor compressor;
+    compressor.propertiesSize = kLzmaPropertiesSize;
+    ASSERT_TRUE(WriteBytes(packagePath(), package));
+    ASSERT_EQ(compressor.Decompress(packagePath().c_str(), output().c_str()), 1);
+    EXPECT_EQ(Bytes(compressor.properties, compressor.properties + kLzmaPropertiesSize),
+              (Bytes{0x5D, 0x00, 0x00, 0x00, 0x01}));
+}
+
+TEST_F(DecompressTest, DecodedSizeLargerThanTheStreamFails) {
+    Bytes package = MakePackage(RecordArea(kClient));
+    SetDecodedSize(&package, static_cast<uint32_t>(RecordArea(kClient).size() + 100));
+    EXPECT_EQ(Decompress(package), 0);
+    EXPECT_EQ(report_.decodeFault, kDecodeEndedEarly);
+}
+
+TEST_F(DecompressTest, DecodedSizeCuttingARecordFails) {
+    Bytes package = MakePackage(RecordArea(kClient));
+    SetDecodedSize(&package, static_cast<uint32_t>(RecordArea(kClient).size() - 3));
+    EXPECT_EQ(Decompress(package), 0);
+    EXPECT_EQ(report_.decodeFault, kDecodeRecords);
+    EXPECT_EQ(report_.parseFault, kParseTruncated);
+}
+
+TEST_F(DecompressTest, EmptyAreaUnpacksNothing) {
+    EXPECT_EQ(Decompress(MakePackage(Bytes())), 1);
+    EXPECT_TRUE(ListTree(output()).empty());
+}
+
+TEST_F(DecompressTest, DamagedPackagesFail) {
+    Bytes good = MakePackage(RecordArea(kClient));
+    Bytes badProperties = good;
+    badProperties[4] = 225;  // lc/lp/pb beyond what LZMA allows
+    Bytes headerOnly(good.begin(), good.begin() + kPackageHeaderSize);
+    Bytes shortHeader(good.begin(), good.begin() + 5);
+    Bytes cutStream(good.begin(), good.begin() + good.size() / 2);
+    EXPECT_EQ(Decompress(badProperties), 0);
+    EXPECT_EQ(report_.decodeFault, kDecodeBadProperties);
+    EXPECT_EQ(Decompress(headerOnly), 0);
+    EXPECT_EQ(Decompress(shortHeader), 0);
+    EXPECT_EQ(Decompress(cutStream), 0);
+    EXPECT_EQ(Decompress(Bytes()), 0);
+}
+
+TEST_F(DecompressTest, HostileRecordFailsAfterTheRecordsBeforeIt) {
+    Bytes area = RecordArea({Record(L"first.txt", "1"), Record(L"..\\escaped.txt", "x"), Record(L"after.txt", "2")});
+    EXPECT_EQ(Decompress(MakePackage(area)), 0);
+    EXPECT_EQ(report_.parseFault, kParseBadName);
+    EXPECT_EQ(report_.nameVerdict, kNameDotComponent);
+    EXPECT_EQ(ListTree(temp_.path()), (std::vector<std::wstring>{L"app.7z", L"app\\", L"app\\first.txt"}));
+}
+
+TEST_F(DecompressTest, AbsentPathsOrPackageFail) {
+    CISCompressor compressor;
+    compressor.propertiesSize = kLzmaPropertiesSize;
+    EXPECT_EQ(compressor.Decompress(nullptr, output().c_str()), 0);
+    EXPECT_EQ(compressor.Decompress(packagePath().c_str(), nullptr), 0);
+    EXPECT_EQ(compressor.Decompress(L"", output().c_str()), 0);
+    EXPECT_EQ(compressor.Decompress(packagePath().c_str(), output().c_str()), 0) << "no package file";
+}
+
+// The mapping's name is fixed: an object some other program made under it is never read.
+TEST_F(DecompressTest, MappingNameAlreadyTakenFails) {
+    KernelHandle squatter(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"_MAP_NAME_"));
+    ASSERT_TRUE(squatter);
+    EXPECT_EQ(Decompress(MakePackage(RecordArea(kClient))), 0);
+    EXPECT_TRUE(ListTree(output()).empty());
+    squatter.reset();
+    EXPECT_EQ(Decompress(MakePackage(RecordArea(kClient))), 1);
+}
+
+// A sink that counts how the data of each record arrives.
+class PieceCounter : public CRecordSink {
+public:
+    int BeginRecord(const wchar_t*, uint32_t) override { return 1; }
+    int RecordData(const unsigned char*, size_t count) override {
+        ++pieces;
+        bytes += count;
+        return 1;
+    }
+    int EndRecord() override { return 1; }
+    int pieces = 0;
+    size_t bytes = 0;
+};
+
+// Large files are handed on while the stream is still being decoded, a bounded buffer at a
+// time, instead of after the whole area is in memory.
+TEST(PackageStreamTest, LargeRecordArrivesInPieces) {
+    TestRecord big = Record(L"zephyn\\big.bin", "");
+    big.data.resize(5 << 20);
+    for (size_t i = 0; i < big.data.size(); ++i) big.data[i] = static_cast<unsigned char>((i * 7919) >> 5);
+    Bytes package = MakePackage(RecordArea({big}));
+    PackageHeader header;
+    ASSERT_EQ(ReadPackageHeader(package.data(), package.size(), &header), 1);
+    PieceCounter counter;
+    CRecordParser parser(&counter);
+    DecodeFault fault;
+    ASSERT_EQ(DecodeRecordArea(header.properties, kLzmaPropertiesSize, package.data() + kPackageHeaderSize,
+                               package.size() - kPackageHeaderSize, header.decodedSize, &parser, &fault),
+              1);
+    EXPECT_EQ(counter.bytes, big.data.size());
+    EXPECT_GE(counter.pieces, 5);
+}
+
+// Properties that announce a dictionary of gigabytes do not make a small package fail.
+TEST(PackageStreamTest, HugeDictionaryInPropertiesDecodesSmallArea) {
+    Bytes package = MakePackage(RecordArea(kClient));
+    package[5] = package[6] = package[7] = 0xFF;
+    package[8] = 0xFF;
+    PackageHeader header;
+    ASSERT_EQ(ReadPackageHeader(package.data(), package.size(), &header), 1);
+    PieceCounter counter;
+    CRecordParser parser(&counter);
+    EXPECT_EQ(DecodeRecordArea(header.properties, kLzmaPropertiesSize, package.data() + kPackageHeaderSize,
+                               package.size() - kPackageHeaderSize, header.decodedSize, &parser, nullptr),
+              1);
+}
+
+}  // namespace

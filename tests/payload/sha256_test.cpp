@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/sha256.h"
+
+namespace {
+
+std::string Hex(const void* data, size_t size) {
+    unsigned char digest[kSha256Size];
+    Sha256(data, size, digest);
+    char text[2 * kSha256Size + 1];
+    FormatSha256Hex(digest, text);
+    return text;
+}
+
+TEST(Sha256Test, KnownDigests) {
+    EXPECT_EQ(Hex("", 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Hex("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const char* twoBlocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    EXPECT_EQ(Hex(twoBlocks, strlen(twoBlocks)), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    std::string million(1000000, 'a');
+    EXPECT_EQ(Hex(million.data(), million.size()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(Sha256Test, PiecesGiveTheSameDigestAsOneCall) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += static_cast<char>(i * 31);
+    for (size_t piece : {size_t(1), size_t(55), size_t(64), size_t(65), size_t(999)}) {
+        CSha256 hash;
+        for (size_t at = 0; at < text.size(); at += piece) hash.Update(text.data() + at, std::min(piece, text.size() - at));
+        unsigned char digest[kSha256Size];
+        hash.Final(digest);
+        char hex[2 * kSha256Size + 1];
+        FormatSha256Hex(digest, hex);
+        EXPECT_EQ(hex, Hex(text.data(), text.size())) << "piece " << piece;
+    }
+}
+
+TEST(Sha256Test, ParsesHexDigests) {
+    const char text[] = " BA7816BF8F01CFEA414140DE5DAE2223b00361a396177a9cb410ff61f20015ad\r\n";
+    unsigned char digest[kSha256Size];
+    ASSERT_EQ(ParseSha256Hex(text, sizeof text - 1, digest), 1);
+    char hex[2 * kSha256Size + 1];
+    FormatSha256Hex(digest, hex);
+    EXPECT_STREQ(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(ParseSha256Hex(text, 40, digest), 0);
+    EXPECT_EQ(ParseSha256Hex("zz7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", 64, digest), 0);
+    EXPECT_EQ(ParseSha256Hex(nullptr, 64, digest), 0);
+}
+
+}  // namespace
