@@ -190,6 +190,8 @@ int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
     wchar_t from[MAX_PATH];
     wchar_t to[MAX_PATH];
     if (!WithTrailingSlash(source, from) || !WithTrailingSlash(target, to)) return 0;
+    // The chosen folder's parents need not exist yet ("Corvane" in Program Files, say).
+    CreateFolderChain(to);
     return CopyFolderTree(from, to, &OnCopyItem, window);
 }
 

@@ -43,8 +43,9 @@ int GetSharedDataFolder(wchar_t* path);
 typedef int (*CopyItemCallback)(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolder,
                                 const wchar_t* name, void* data);
 
-// Copies source to target (no trailing "\" needed), calling OnCopyItem with window as data.
-// 0 when source or target is empty, the source does not exist, or CopyFolderTree failed.
+// Copies source to target (no trailing "\" needed; missing parents of target are made),
+// calling OnCopyItem with window as data. 0 when source or target is empty, the source does
+// not exist, or CopyFolderTree failed.
 int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window);
 // The recursive copy; source and target end with "\". Names starting with "." are left alone;
 // an existing target file is replaced. It stops at the first item that cannot be copied

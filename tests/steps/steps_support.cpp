@@ -110,11 +110,6 @@ bool PlantHostSymlink(const std::wstring& link, const std::wstring& target) {
     return AwaitAttributes(link, true) && (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-void RemoveLink(const std::wstring& link) {
-    if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str())) return;
-    std::string host = HostPath(link);
-    if (!host.empty() && StartHostProgram(L"Z:\\bin\\rm", "/bin/rm -f \"" + host + "\"")) AwaitAttributes(link, false);
-}
 
 }  // namespace
 
@@ -132,7 +127,9 @@ std::wstring ProgramFolder() {
     return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
-// Removes the links a test planted below folder. Wine removes its host links as files.
+namespace {
+
+// Removes the links a test planted below folder, so that a fresh folder can be made there.
 void RemoveLinksBelow(const std::wstring& folder) {
     for (const std::wstring& name : ListFolder(folder)) {
         std::wstring path = folder + L"\\" + name;
@@ -144,6 +141,8 @@ void RemoveLinksBelow(const std::wstring& folder) {
         }
     }
 }
+
+}  // namespace
 
 std::wstring FreshFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH];
@@ -185,6 +184,12 @@ std::vector<std::wstring> ListFolder(const std::wstring& folder) {
     } while (FindNextFileW(find.get(), &entry));
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void RemoveLink(const std::wstring& link) {
+    if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str())) return;
+    std::string host = HostPath(link);
+    if (!host.empty() && StartHostProgram(L"Z:\\bin\\rm", "/bin/rm -f \"" + host + "\"")) AwaitAttributes(link, false);
 }
 
 bool PlantFolderLink(const std::wstring& link, const std::wstring& target) {

@@ -27,6 +27,8 @@ std::vector<std::wstring> ListFolder(const std::wstring& folder);
 
 // Makes link a junction (or, where the platform has none, a symbolic link) to the folder target.
 bool PlantFolderLink(const std::wstring& link, const std::wstring& target);
+// Removes such a link (not what it points to).
+void RemoveLink(const std::wstring& link);
 
 struct RegValue {
     bool found = false;

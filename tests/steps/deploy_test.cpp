@@ -1,0 +1,282 @@
+// File deployment and configuration files against the file system of a fresh prefix. The
+// installed-items list is the process's one and is filled only by the first client copy, so
+// the tests that depend on it come first in this program and in this file.
+#include <gtest/gtest.h>
+
+#include "base/handles.h"
+#include "engine/config.h"
+#include "engine/deploy.h"
+#include "engine/folders.h"
+#include "engine/installed_items.h"
+#include "engine/notify.h"
+#include "steps_support.h"
+#include "tests/engine_spine/notify_recorder.h"
+
+namespace {
+
+const char kInfoTemplate[] =
+    "[Path]\r\ndata=\r\nwork=\r\nlauncher=\r\n"
+    "[Version]\r\ncore=\r\nmajor=\r\nminor=\r\n"
+    "[Other]\r\nDepict=\r\npublish=\r\nhelplink=\r\n";
+const char kSettingsTemplate[] = "[login]\r\ntype=0\r\n[info]\r\nKey=?key=0\r\n";
+const wchar_t kCopyFailed[] = L"\"澄溪视联\"安装程序复制文件失败，请重新进行安装！";
+
+// A work folder as the payload step leaves it: "app\zephyn" (the client program folder) and
+// "app\appdata" (the shared data with the configuration templates).
+std::wstring MakeWorkFolder(const std::wstring& name) {
+    std::wstring work = FreshFolder(name);
+    std::wstring client = work + L"\\app\\zephyn";
+    std::wstring data = work + L"\\app\\appdata";
+    CreateFolderChain((client + L"\\bin\\").c_str());
+    CreateFolderChain((client + L"\\plugins\\bin\\").c_str());
+    CreateFolderChain((data + L"\\configure\\").c_str());
+    CreateFolderChain((data + L"\\skins\\").c_str());
+    WriteBytes(client + L"\\qxlauncher.exe", "launcher");
+    WriteBytes(client + L"\\Uninstall.exe", "uninstaller");
+    WriteBytes(client + L"\\.config", "not shipped");
+    WriteBytes(client + L"\\bin\\core.dll", "core");
+    WriteBytes(client + L"\\plugins\\core.dll", "another core");
+    WriteBytes(client + L"\\plugins\\bin\\video.dll", "video");
+    WriteBytes(data + L"\\configure\\info.ini", kInfoTemplate);
+    WriteBytes(data + L"\\configure\\configure.ini", kSettingsTemplate);
+    WriteBytes(data + L"\\skins\\banner.png", "png");
+    return work;
+}
+
+std::wstring InstallDir() { return SpecialFolder(0x2a /* CSIDL_PROGRAM_FILESX86 */) + L"\\Corvane\\zephyn"; }
+
+// What was sent (WM_COPYDATA) and what was posted (WM_SETUP_NOTIFY) keep their own orders; a
+// test window on the stepping thread gets the sent ones at once and the posted ones when it
+// drains its queue, so only the order within each is compared.
+std::vector<std::wstring> CopyTexts(const NotifyRecorder& recorder) {
+    std::vector<std::wstring> texts;
+    for (const Report& report : recorder.reports())
+        if (report.code == 0) texts.push_back(report.text);
+    return texts;
+}
+
+std::vector<std::wstring> PostedLines(const NotifyRecorder& recorder) {
+    std::vector<std::wstring> lines;
+    for (const std::wstring& line : recorder.Lines())
+        if (line.compare(0, 2, L"0:") != 0) lines.push_back(line);
+    return lines;
+}
+
+std::string InfoFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\info.ini"); }
+std::string SettingsFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\configure.ini"); }
+std::string ItemsFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\itemConfigure.ini"); }
+
+std::string ExpectedInfo(const std::wstring& installDir) {
+    const ProductInfo& product = TestProduct();
+    return "[Path]\r\ndata=" + Narrow(SharedDataFolder()) + "\r\nwork=" + Narrow(installDir) +
+           "\r\nlauncher=" + Narrow(installDir) + "\\qxlauncher.exe\r\n"
+           "[Version]\r\ncore=2.2.0.0.0\r\nmajor=2\r\nminor=2\r\n"
+           "[Other]\r\nDepict=" + Narrow(product.displayName) + "\r\npublish=" + Narrow(product.publisher) +
+           "\r\nhelplink=" + Narrow(product.publisherUrl) + "\r\nKey=?key=0\r\n";
+}
+
+}  // namespace
+
+TEST(InstalledItemsFileTest, NothingRecordedWritesNoFile) {
+    ASSERT_EQ(0u, InstalledItems().Count());
+    EXPECT_EQ(1, WriteInstalledItems());
+    EXPECT_TRUE(Exists(SharedDataFolder() + L"\\configure"));
+    EXPECT_FALSE(Exists(SharedDataFolder() + L"\\configure\\itemConfigure.ini"));
+}
+
+TEST(DeployFilesTest, FirstInstallCopiesBothFoldersAndRecordsTheClientItems) {
+    ASSERT_FALSE(RecordingDone()) << "this must be the process's first client copy";
+    UseTestProduct();
+    std::wstring work = MakeWorkFolder(L"first");
+    std::wstring installDir = InstallDir();
+    NotifyRecorder recorder;
+    short counter = 90;
+    ASSERT_EQ(1, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(installDir, 1, 0)));
+    recorder.Drain();
+    EXPECT_EQ(92, counter);
+    EXPECT_EQ((std::vector<int>{91, 92}), recorder.ProgressValues());
+    EXPECT_FALSE(recorder.HasCode(kNotifyStepFailed));
+
+    // Everything in place, dot-names left behind.
+    EXPECT_EQ((std::vector<std::wstring>{L"Uninstall.exe", L"bin", L"plugins", L"qxlauncher.exe"}),
+              ListFolder(installDir));
+    EXPECT_EQ("video", ReadBytes(installDir + L"\\plugins\\bin\\video.dll"));
+    EXPECT_EQ("another core", ReadBytes(installDir + L"\\plugins\\core.dll"));
+    EXPECT_EQ((std::vector<std::wstring>{L"configure", L"skins"}), ListFolder(SharedDataFolder()));
+    EXPECT_EQ(kInfoTemplate, InfoFile());
+    EXPECT_EQ("png", ReadBytes(SharedDataFolder() + L"\\skins\\banner.png"));
+
+    // One text per item, sent before it is copied, naming the folder it goes to.
+    std::vector<std::wstring> texts = CopyTexts(recorder);
+    ASSERT_EQ(13u, texts.size());  // 8 items of the client, 5 of the shared data
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(),
+                                     L"正在把\"video.dll\"文件复制到\"" + installDir + L"\\plugins\\bin\\\"文件夹"));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(),
+                                     L"正在把\"configure\"文件复制到\"" + SharedDataFolder() + L"\\\"文件夹"));
+
+    // Only the client's items, each name once, with the kind met first.
+    const CInstalledItems& items = InstalledItems();
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < items.Count(); ++i) names.push_back(items.NameAt(i));
+    EXPECT_EQ((std::vector<std::wstring>{L"Uninstall.exe", L"bin", L"core.dll", L"plugins", L"qxlauncher.exe",
+                                         L"video.dll"}),
+              names);
+    EXPECT_EQ(0, items.Find(L"bin"));
+    EXPECT_EQ(1, items.Find(L"core.dll"));
+    EXPECT_TRUE(RecordingDone());
+}
+
+TEST(WriteConfigFilesTest, FillsTheTemplatesInTheirCodePageAndWritesTheItems) {
+    ASSERT_EQ(936u, GetACP()) << "the prefix runs with the Chinese code page";
+    EXPECT_EQ("\xB3\xCE\xCF\xAA\xCA\xD3\xC1\xAA\xBF\xCD\xBB\xA7\xB6\xCB", Narrow(TestProduct().displayName));
+    UseTestProduct();
+    NotifyRecorder recorder;
+    short counter = 92;
+    ASSERT_EQ(1, WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 0)));
+    recorder.Drain();
+    EXPECT_EQ(93, counter);
+    EXPECT_EQ((std::vector<std::wstring>{L"4:93"}), recorder.Lines());
+
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+    EXPECT_EQ("[login]\r\ntype=0\r\n[info]\r\nKey=?key=0\r\n[SetupInitSelect]\r\nbMenu=1\r\nbTrask=0\r\n", SettingsFile());
+    EXPECT_EQ("[ITEM]\r\nUninstall.exe=1\r\nbin=0\r\ncore.dll=1\r\nplugins=0\r\nqxlauncher.exe=1\r\nvideo.dll=1\r\n",
+              ItemsFile());
+}
+
+TEST(WriteConfigFilesTest, OptionsAndFoldersAreWrittenAsGiven) {
+    UseTestProduct();
+    struct Case {
+        int startMenu, taskbar;
+        std::wstring installDir;
+        const char* bMenu;
+        const char* bTrask;
+    } cases[] = {
+        {0, 0, L"D:\\Apps\\zephyn", "0", "0"},
+        {7, -1, L"D:\\Apps\\zephyn", "1", "1"},
+        // A trailing "\" stays, and the launcher gets a doubled one.
+        {0, 1, L"D:\\Apps\\zephyn\\", "0", "1"},
+        // Outside the code page: stored as the code page renders it.
+        {1, 0, L"D:\\Apps\\zephyn\u00e9\u0416", "1", "0"},
+    };
+    for (const Case& c : cases) {
+        short counter = 92;
+        NotifyRecorder recorder;
+        ASSERT_EQ(1, WriteConfigFiles(recorder.window(), &counter, MakeOptions(c.installDir, c.startMenu, c.taskbar)));
+        EXPECT_EQ(ExpectedInfo(c.installDir), InfoFile());
+        EXPECT_EQ(std::string("[login]\r\ntype=0\r\n[info]\r\nKey=?key=0\r\n[SetupInitSelect]\r\nbMenu=") + c.bMenu +
+                      "\r\nbTrask=" + c.bTrask + "\r\n",
+                  SettingsFile());
+    }
+    EXPECT_NE(std::string::npos, InfoFile().find("launcher=" + Narrow(L"D:\\Apps\\zephyn\u00e9\u0416") + "\\qxlauncher.exe"));
+    WriteConfigFiles(nullptr, nullptr, MakeOptions(L"D:\\Apps\\zephyn\\", 0, 0));
+    EXPECT_NE(std::string::npos, InfoFile().find("launcher=D:\\Apps\\zephyn\\\\qxlauncher.exe\r\n"));
+}
+
+TEST(WriteConfigFilesTest, AnEarlierItemsFileKeepsItsNamesAndGetsTheNewOnes) {
+    WriteBytes(SharedDataFolder() + L"\\configure\\itemConfigure.ini", "[ITEM]\r\nold.dll=1\r\nbin=1\r\n");
+    ASSERT_EQ(1, WriteInstalledItems());
+    EXPECT_EQ("[ITEM]\r\nold.dll=1\r\nbin=0\r\nUninstall.exe=1\r\ncore.dll=1\r\nplugins=0\r\nqxlauncher.exe=1\r\n"
+              "video.dll=1\r\n",
+              ItemsFile());
+}
+
+TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {
+    UseTestProduct();
+    std::wstring settings = SharedDataFolder() + L"\\configure\\configure.ini";
+    std::string before = SettingsFile();
+    {
+        FileHandle lock(CreateFileW(settings.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(lock.valid());
+        NotifyRecorder recorder;
+        short counter = 92;
+        EXPECT_EQ(0, WriteConfigFiles(recorder.window(), &counter, MakeOptions(L"E:\\elsewhere", 1, 1)));
+        recorder.Drain();
+        EXPECT_EQ(92, counter);
+        EXPECT_TRUE(recorder.reports().empty());
+    }
+    EXPECT_EQ(before, SettingsFile());
+}
+
+TEST(DeployFilesTest, MissingInputsReportNothing) {
+    NotifyRecorder recorder;
+    short counter = 90;
+    std::wstring work = MakeWorkFolder(L"inputs");
+    EXPECT_EQ(0, DeployFiles(nullptr, work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    EXPECT_EQ(0, DeployFiles(recorder.window(), nullptr, &counter, MakeOptions(InstallDir(), 1, 1)));
+    EXPECT_EQ(0, DeployFiles(recorder.window(), L"", &counter, MakeOptions(InstallDir(), 1, 1)));
+    recorder.Drain();
+    EXPECT_TRUE(recorder.reports().empty());
+    EXPECT_EQ(90, counter);
+}
+
+TEST(DeployFilesTest, MissingClientFolderFailsWithTheTextOnly) {
+    UseTestProduct();
+    std::wstring work = MakeWorkFolder(L"noclient");
+    DeleteFolderWithContents((work + L"\\app\\zephyn").c_str());
+    NotifyRecorder recorder;
+    short counter = 90;
+    EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    recorder.Drain();
+    EXPECT_EQ((std::vector<std::wstring>{L"0:" + std::wstring(kCopyFailed)}), recorder.Lines());
+    EXPECT_EQ(90, counter);
+}
+
+TEST(DeployFilesTest, MissingDataFolderFailsWithTheTextAndCodeFive) {
+    UseTestProduct();
+    std::wstring work = MakeWorkFolder(L"nodata");
+    DeleteFolderWithContents((work + L"\\app\\appdata").c_str());
+    NotifyRecorder recorder;
+    short counter = 90;
+    EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    recorder.Drain();
+    EXPECT_EQ((std::vector<std::wstring>{L"4:91", L"5"}), PostedLines(recorder));
+    EXPECT_EQ(kCopyFailed, CopyTexts(recorder).back());
+    EXPECT_EQ(91, counter);
+}
+
+TEST(DeployFilesTest, ALockedProgramFileFailsTheCopyInsteadOfPassingUnnoticed) {
+    UseTestProduct();
+    std::wstring work = MakeWorkFolder(L"locked");
+    std::wstring launcher = InstallDir() + L"\\qxlauncher.exe";
+    WriteBytes(launcher, "the running one");
+    FileHandle lock(CreateFileW(launcher.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.valid());
+    NotifyRecorder recorder;
+    short counter = 90;
+    EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    recorder.Drain();
+    EXPECT_EQ(L"0:" + std::wstring(kCopyFailed), recorder.Lines().back());
+    EXPECT_FALSE(recorder.HasCode(kNotifyStepFailed));
+    EXPECT_EQ(90, counter);
+    lock.reset();
+    EXPECT_EQ("the running one", ReadBytes(launcher));
+}
+
+// A standard user may create folders in the machine-wide data folder. If "zephyn" there, or
+// a folder below it, leads somewhere else, the installer must neither copy into it nor open
+// its target to all users.
+TEST(DeployFilesTest, ALinkPlantedInTheSharedDataFolderFailsTheCopy) {
+    UseTestProduct();
+    std::wstring work = MakeWorkFolder(L"junction");
+    std::wstring victim = FreshFolder(L"victim");
+    WriteBytes(victim + L"\\system.dat", "precious");
+    std::wstring shared = SharedDataFolder();
+    std::wstring saved = shared + L".saved";
+    ASSERT_TRUE(MoveFileW(shared.c_str(), saved.c_str()));
+
+    for (const std::wstring& link : {shared, shared + L"\\configure"}) {
+        if (link != shared) CreateFolderChain((shared + L"\\").c_str());
+        ASSERT_TRUE(PlantFolderLink(link, victim));
+        NotifyRecorder recorder;
+        short counter = 90;
+        EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+        recorder.Drain();
+        EXPECT_EQ((std::vector<std::wstring>{L"4:91", L"5"}), PostedLines(recorder)) << link;
+        EXPECT_EQ(kCopyFailed, CopyTexts(recorder).back()) << link;
+        EXPECT_EQ((std::vector<std::wstring>{L"system.dat"}), ListFolder(victim)) << link;
+        EXPECT_EQ(0, GrantUsersFullAccess(link.c_str()));
+        RemoveLink(link);
+    }
+    DeleteFolderWithContents(shared.c_str());
+    ASSERT_TRUE(MoveFileW(saved.c_str(), shared.c_str()));
+}
