@@ -12,15 +12,11 @@ void CUIButton::MeasureImages() {
 }
 
 int CUIButton::OnLButtonUp(int, int, int) {
-    SetState(kStateHover);
-    // The handler may destroy this button: nothing touches it afterwards.
-    if (style && style->handler) style->handler->OnClick(this);
-    return 1;
+    return ReleaseWithClick(style ? style->handler : nullptr);
 }
 
 int CUIButton::OnLButtonDblClk(int, int, int) {
-    if (style && style->handler) style->handler->OnDoubleClick(this);
-    return 1;
+    return ReportDoubleClick(style ? style->handler : nullptr);
 }
 
 int CUIButton::OnPaint(UIGraphics* graphics, int left, int top, int, int) {

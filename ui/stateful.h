@@ -23,5 +23,19 @@ protected:
         return 1;
     }
 
+    // The left button came up over the control: hovered again, and a click to report. The
+    // handler may destroy the control, so nothing touches it afterwards.
+    template <typename Handler>
+    int ReleaseWithClick(Handler* handler) {
+        SetState(kStateHover);
+        if (handler) handler->OnClick(this);
+        return 1;
+    }
+    template <typename Handler>
+    int ReportDoubleClick(Handler* handler) {
+        if (handler) handler->OnDoubleClick(this);
+        return 1;
+    }
+
     unsigned char state;
 };

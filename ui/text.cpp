@@ -3,15 +3,11 @@
 #include "ui/draw.h"
 
 int CUIText::OnLButtonUp(int, int, int) {
-    SetState(kStateHover);
-    // The handler may destroy this text: nothing touches it afterwards.
-    if (style && style->handler) style->handler->OnClick(this);
-    return 1;
+    return ReleaseWithClick(style ? style->handler : nullptr);
 }
 
 int CUIText::OnLButtonDblClk(int, int, int) {
-    if (style && style->handler) style->handler->OnDoubleClick(this);
-    return 1;
+    return ReportDoubleClick(style ? style->handler : nullptr);
 }
 
 int CUIText::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
