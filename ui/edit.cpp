@@ -119,7 +119,9 @@ int CUIEdit::OnSetFocus(int x, int y, int width, int height) {
 }
 
 int CUIEdit::OnKillFocus() {
-    if (CUIWindow* window = GetWindow()) {
+    // The caret is the thread's, not the window's: only the edit that made it takes it away.
+    CUIWindow* window = GetWindow();
+    if (window && focused) {
         window->HideCaret();
         window->DestroyCaret();
     }
