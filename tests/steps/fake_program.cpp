@@ -1,5 +1,6 @@
 // Stands in for the programs the removal step deals with. Copied under their names, it writes
-// its path and command line as one line to the file named by ZEPHYN_STEPS_RECORD, then:
+// its path and command line as one line to the file named by ZEPHYN_STEPS_RECORD (unless it
+// plays a running client), then:
 // - with "0 <window>" as arguments (the current generation's uninstaller), posts the reply the
 //   installer waits for (WM_SETUP_NOTIFY code 1) to that window;
 // - with "sleep <event>" (an earlier generation's running client), signals the named event and
@@ -35,10 +36,10 @@ void Record() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    Record();
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return 1;
+    if (!(count == 3 && wcscmp(arguments[1], L"sleep") == 0)) Record();
     if (count == 3 && wcscmp(arguments[1], L"0") == 0) {
         HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(_wtoi(arguments[2])));
         PostMessageW(window, WM_APP + 20, 1, 0);
