@@ -25,6 +25,13 @@ void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; 
 void FreeBlock(void*, void* address) { free(address); }
 ISzAlloc g_allocator = {AllocateBlock, FreeBlock};
 
+// The encoder hands a stream's address back to its callbacks; the owner sits right behind it.
+template <typename Stream, typename Owner>
+struct StreamThunk {
+    Stream stream;
+    Owner* owner;  // not owned: the object holding this thunk
+};
+
 bool IsDots(const wchar_t* name) { return !wcscmp(name, L".") || !wcscmp(name, L".."); }
 
 // Collects the files below root + relative. Empty folders cannot be records; they are named
@@ -99,7 +106,7 @@ public:
 
 private:
     static SRes Read(void* p, void* buffer, size_t* size) {
-        CRecordSource* self = static_cast<Thunk*>(p)->owner;
+        CRecordSource* self = static_cast<StreamThunk<ISeqInStream, CRecordSource>*>(p)->owner;
         size_t filled = 0;
         bool ok = self->Fill(static_cast<unsigned char*>(buffer), *size, &filled);
         *size = filled;
@@ -176,11 +183,7 @@ private:
         return true;
     }
 
-    // The encoder hands back the stream's address; the owner sits right behind it.
-    struct Thunk {
-        ISeqInStream stream;
-        CRecordSource* owner;  // not owned: the object holding this thunk
-    } thunk_;
+    StreamThunk<ISeqInStream, CRecordSource> thunk_;
     std::wstring root_;
     const std::vector<PackEntry>& entries_;
     size_t next_ = 0;
@@ -203,16 +206,13 @@ public:
 
 private:
     static size_t Write(void* p, const void* buffer, size_t size) {
-        CFileSink* self = static_cast<Thunk*>(p)->owner;
+        CFileSink* self = static_cast<StreamThunk<ISeqOutStream, CFileSink>*>(p)->owner;
         DWORD written = 0;
         if (!WriteFile(self->file_, buffer, static_cast<DWORD>(size), &written, nullptr)) return 0;
         return written;
     }
 
-    struct Thunk {
-        ISeqOutStream stream;
-        CFileSink* owner;  // not owned: the object holding this thunk
-    } thunk_;
+    StreamThunk<ISeqOutStream, CFileSink> thunk_;
     HANDLE file_;  // not owned: the package file PackFolder holds
 };
 
