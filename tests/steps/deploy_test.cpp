@@ -66,14 +66,7 @@ std::string InfoFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\in
 std::string SettingsFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\configure.ini"); }
 std::string ItemsFile() { return ReadBytes(SharedDataFolder() + L"\\configure\\itemConfigure.ini"); }
 
-std::string ExpectedInfo(const std::wstring& installDir) {
-    const ProductInfo& product = TestProduct();
-    return "[Path]\r\ndata=" + Narrow(SharedDataFolder()) + "\r\nwork=" + Narrow(installDir) +
-           "\r\nlauncher=" + Narrow(installDir) + "\\qxlauncher.exe\r\n"
-           "[Version]\r\ncore=2.2.0.0.0\r\nmajor=2\r\nminor=2\r\n"
-           "[Other]\r\nDepict=" + Narrow(product.displayName) + "\r\npublish=" + Narrow(product.publisher) +
-           "\r\nhelplink=" + Narrow(product.publisherUrl) + "\r\nKey=?key=0\r\n";
-}
+std::string ExpectedInfo(const std::wstring& installDir) { return ExpectedInfoFile(TestProduct(), installDir); }
 
 }  // namespace
 

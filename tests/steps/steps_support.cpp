@@ -266,3 +266,12 @@ std::string Narrow(const std::wstring& text) {
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0], size, nullptr, nullptr);
     return narrow;
 }
+
+std::string ExpectedInfoFile(const ProductInfo& product, const std::wstring& installDir) {
+    return "[Path]\r\ndata=" + Narrow(SharedDataFolder()) + "\r\nwork=" + Narrow(installDir) +
+           "\r\nlauncher=" + Narrow(installDir) + "\\qxlauncher.exe\r\n"
+           "[Version]\r\ncore=" + Narrow(product.fullVersion) + "\r\nmajor=" + Narrow(product.majorVersion) +
+           "\r\nminor=" + Narrow(product.minorVersion) + "\r\n"
+           "[Other]\r\nDepict=" + Narrow(product.displayName) + "\r\npublish=" + Narrow(product.publisher) +
+           "\r\nhelplink=" + Narrow(product.publisherUrl) + "\r\nKey=?key=0\r\n";
+}

@@ -60,3 +60,6 @@ InstallOptions MakeOptions(const std::wstring& installDir, int startMenu, int ta
 
 // Texts in the system's 8-bit code page, as the configuration files hold them.
 std::string Narrow(const std::wstring& text);
+
+// "info.ini" as the installer leaves the shipped template for product and installDir.
+std::string ExpectedInfoFile(const ProductInfo& product, const std::wstring& installDir);
