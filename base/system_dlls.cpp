@@ -1,0 +1,48 @@
+#include "base/system_dlls.h"
+
+#include <delayimp.h>
+
+#include "base/text.h"
+
+namespace {
+
+typedef BOOL(WINAPI* SetDefaultDllDirectoriesFn)(DWORD);
+
+SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
+    // kernel32 is mapped into every process; this looks it up, it does not load it.
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (!kernel) return nullptr;
+    return reinterpret_cast<SetDefaultDllDirectoriesFn>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
+}
+
+// DLLs the program imports lazily (GDI+; see the build) are resolved through this hook, so
+// they come from the system folder even on a platform without SetDefaultDllDirectories.
+FARPROC WINAPI SystemFolderDelayLoadHook(unsigned notification, PDelayLoadInfo info) {
+    if (notification != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
+    wchar_t name[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH)) return nullptr;
+    return reinterpret_cast<FARPROC>(LoadSystemLibrary(name));
+}
+
+}  // namespace
+
+// Declared by the delay-load helper (C linkage); the helper calls it before each DLL it loads.
+PfnDliHook __pfnDliNotifyHook2 = SystemFolderDelayLoadHook;
+
+void RestrictDllSearchToSystem() {
+    SetDllDirectoryW(L"");
+    if (SetDefaultDllDirectoriesFn setDefault = FindSetDefaultDllDirectories())
+        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    if (IsEmptyText(name)) return nullptr;
+    // The search flag exists wherever SetDefaultDllDirectories does.
+    if (FindSetDefaultDllDirectories()) return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    wchar_t path[MAX_PATH];
+    UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    if (!AppendText(path, L"\\") || !AppendText(path, name)) return nullptr;
+    // A full path, and its own imports looked for beside it first.
+    return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
