@@ -1,0 +1,194 @@
+// A DLL planted beside the installer (the folder it was downloaded to) or in the folder it is
+// started from is never loaded: every DLL the installer uses comes from the system folder.
+//
+// Under Wine each of these names is a built-in that Wine prefers to any file of that name, so
+// the programs started here are told, by Wine's per-program setting, to prefer a file found on
+// the search path, which is how Windows treats a DLL that is not one of its known DLLs. The control
+// shows that, so told, a program without protection does load every planted copy; the
+// installer, started the same way, must load none of them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/handles.h"
+
+namespace {
+
+// Non-known system DLLs: the installer imports GDI+, and the system's own DLLs load the
+// others by bare name while windows are made, painted, themed and secured. Two are left out
+// because under Wine, Wine's own DLLs find them on a search path no program can change, which
+// Windows' DLLs do not do: "version" (Wine's user32 imports it, so it is found before the
+// program's first line runs) and "propsys" (Wine's GDI+ decodes images through the imaging
+// component, whose import of it Wine's loader looks up in the program's folder whatever the
+// program's DLL directories say).
+const wchar_t* const kPlantedNames[] = {
+    L"gdiplus",  L"uxtheme",  L"dwmapi",   L"cryptbase", L"winmm",    L"userenv",
+    L"msimg32",  L"wtsapi32", L"secur32",  L"dbghelp",  L"iphlpapi",  L"netapi32", L"dwrite",
+    L"oleacc",   L"apphelp",  L"winhttp",  L"wininet",  L"urlmon",    L"crypt32",  L"wintrust",
+    L"mpr",      L"bcrypt",   L"msctf",    L"sxs",       L"profapi",  L"textshaping",
+};
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+std::wstring OwnFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return FolderOf(path);
+}
+
+void RemoveAll(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring child = path + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(child);
+            else DeleteFileW(child.c_str());
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+// Wine's per-program setting that makes it look for the planted names as Windows does (a file
+// found on the search path first, the built-in after). Windows ignores the key.
+std::wstring WineSettingsKey(const wchar_t* program) {
+    return std::wstring(L"Software\\Wine\\AppDefaults\\") + program + L"\\DllOverrides";
+}
+
+bool PreferFilesFor(const wchar_t* program) {
+    RegKey key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, WineSettingsKey(program).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        key.receive(), nullptr) != ERROR_SUCCESS)
+        return false;
+    const wchar_t kOrder[] = L"native,builtin";
+    for (const wchar_t* name : kPlantedNames) {
+        if (RegSetValueExW(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof(kOrder)) !=
+            ERROR_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
+void ForgetSettingsFor(const wchar_t* program) {
+    RegDeleteKeyW(HKEY_CURRENT_USER, WineSettingsKey(program).c_str());
+}
+
+struct WindowSearch {
+    DWORD processId;
+    bool found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) {
+        search->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+class DllPlantingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        root_ = std::wstring(temp) + L"dll_planting";
+        RemoveAll(root_);
+        appFolder_ = root_ + L"\\download";
+        startFolder_ = root_ + L"\\start";
+        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(appFolder_.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(startFolder_.c_str(), nullptr));
+        std::wstring planted = OwnFolder() + L"\\planted.dll";
+        for (const wchar_t* name : kPlantedNames) {
+            for (const std::wstring& folder : {appFolder_, startFolder_}) {
+                std::wstring target = folder + L"\\" + name + L".dll";
+                ASSERT_TRUE(CopyFileW(planted.c_str(), target.c_str(), FALSE)) << "cannot plant " << target.size();
+            }
+        }
+    }
+    void TearDown() override {
+        ForgetSettingsFor(L"plain_loader.exe");
+        ForgetSettingsFor(L"ZephynSetup.exe");
+        RemoveAll(root_);
+    }
+
+    // Copies program from the build folder beside the planted DLLs and starts it from the
+    // other planted folder.
+    void Start(const wchar_t* program, const std::wstring& arguments, PROCESS_INFORMATION* process) {
+        std::wstring source = OwnFolder() + L"\\" + program;
+        std::wstring copy = appFolder_ + L"\\" + program;
+        ASSERT_TRUE(CopyFileW(source.c_str(), copy.c_str(), FALSE));
+        std::wstring commandLine = L"\"" + copy + L"\" " + arguments;
+        std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
+        writable.push_back(L'\0');
+        ASSERT_TRUE(PreferFilesFor(program));
+        STARTUPINFOW startup = {sizeof(startup)};
+        ASSERT_TRUE(CreateProcessW(copy.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   startFolder_.c_str(), &startup, process));
+    }
+
+    std::vector<std::wstring> LoadedFrom(const std::wstring& folder) {
+        std::vector<std::wstring> loaded;
+        WIN32_FIND_DATAW entry;
+        HANDLE find = FindFirstFileW((folder + L"\\*.loaded").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) return loaded;
+        do loaded.push_back(entry.cFileName);
+        while (FindNextFileW(find, &entry));
+        FindClose(find);
+        return loaded;
+    }
+
+    static std::string Narrow(const std::vector<std::wstring>& names) {
+        std::string text;
+        for (const std::wstring& name : names) text += std::string(name.begin(), name.end()) + " ";
+        return text;
+    }
+
+    std::wstring root_, appFolder_, startFolder_;
+};
+
+TEST_F(DllPlantingTest, ControlAProgramWithoutProtectionLoadsThePlantedCopies) {
+    std::wstring names;
+    for (const wchar_t* name : kPlantedNames) names += std::wstring(name) + L".dll ";
+    PROCESS_INFORMATION process = {};
+    Start(L"plain_loader.exe", names, &process);
+    KernelHandle processHandle(process.hProcess), thread(process.hThread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(processHandle.get(), 60000));
+    std::vector<std::wstring> loaded = LoadedFrom(appFolder_);
+    EXPECT_EQ(loaded.size(), sizeof(kPlantedNames) / sizeof(kPlantedNames[0]))
+        << "without protection these were loaded: " << Narrow(loaded);
+}
+
+TEST_F(DllPlantingTest, TheInstallerLoadsNoneOfThem) {
+    PROCESS_INFORMATION process = {};
+    Start(L"ZephynSetup.exe", L"", &process);
+    KernelHandle processHandle(process.hProcess), thread(process.hThread);
+    // By the time its window is up and idle the installer has started GDI+, drawn its pages
+    // and loaded what the window needs.
+    WindowSearch search = {process.dwProcessId, false};
+    for (int i = 0; i < 600 && !search.found; ++i) {
+        if (WaitForSingleObject(processHandle.get(), 100) == WAIT_OBJECT_0) break;
+        EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(processHandle.get(), &exitCode);
+    EXPECT_TRUE(search.found) << "the installer did not show its window; exit code " << exitCode;
+    WaitForInputIdle(processHandle.get(), 10000);
+    TerminateProcess(processHandle.get(), 0);
+    WaitForSingleObject(processHandle.get(), 10000);
+
+    EXPECT_TRUE(LoadedFrom(appFolder_).empty()) << "loaded from beside it: " << Narrow(LoadedFrom(appFolder_));
+    EXPECT_TRUE(LoadedFrom(startFolder_).empty()) << "loaded from where it was started: "
+                                                  << Narrow(LoadedFrom(startFolder_));
+}
+
+}  // namespace
