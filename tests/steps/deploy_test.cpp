@@ -202,29 +202,27 @@ TEST(DeployFilesTest, MissingInputsReportNothing) {
     EXPECT_EQ(90, counter);
 }
 
-TEST(DeployFilesTest, MissingClientFolderFailsWithTheTextOnly) {
+TEST(DeployFilesTest, AMissingSourceFailsWithTheTextAndCodeFiveOnlyForTheData) {
     UseTestProduct();
-    std::wstring work = MakeWorkFolder(L"noclient");
-    DeleteFolderWithContents((work + L"\\app\\zephyn").c_str());
-    NotifyRecorder recorder;
-    short counter = 90;
-    EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
-    recorder.Drain();
-    EXPECT_EQ((std::vector<std::wstring>{L"0:" + std::wstring(kCopyFailed)}), recorder.Lines());
-    EXPECT_EQ(90, counter);
-}
-
-TEST(DeployFilesTest, MissingDataFolderFailsWithTheTextAndCodeFive) {
-    UseTestProduct();
-    std::wstring work = MakeWorkFolder(L"nodata");
-    DeleteFolderWithContents((work + L"\\app\\appdata").c_str());
-    NotifyRecorder recorder;
-    short counter = 90;
-    EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
-    recorder.Drain();
-    EXPECT_EQ((std::vector<std::wstring>{L"4:91", L"5"}), PostedLines(recorder));
-    EXPECT_EQ(kCopyFailed, CopyTexts(recorder).back());
-    EXPECT_EQ(91, counter);
+    struct Case {
+        const wchar_t* missing;
+        std::vector<std::wstring> posted;
+        short counter;
+    } cases[] = {
+        {L"zephyn", {}, 90},
+        {L"appdata", {L"4:91", L"5"}, 91},
+    };
+    for (const Case& c : cases) {
+        std::wstring work = MakeWorkFolder(L"missing");
+        DeleteFolderWithContents((work + L"\\app\\" + c.missing).c_str());
+        NotifyRecorder recorder;
+        short counter = 90;
+        EXPECT_EQ(0, DeployFiles(recorder.window(), work.c_str(), &counter, MakeOptions(InstallDir(), 1, 1)));
+        recorder.Drain();
+        EXPECT_EQ(c.posted, PostedLines(recorder)) << c.missing;
+        EXPECT_EQ(kCopyFailed, CopyTexts(recorder).back()) << c.missing;
+        EXPECT_EQ(c.counter, counter) << c.missing;
+    }
 }
 
 TEST(DeployFilesTest, ALockedProgramFileFailsTheCopyInsteadOfPassingUnnoticed) {

@@ -92,6 +92,14 @@ protected:
         return false;
     }
 
+    // A current-generation installation whose Uninstall.exe is the stand-in; runs the step.
+    void RemoveInstalledClient(NotifyRecorder* recorder, short* counter) {
+        std::wstring installed = FreshFolder(L"installed");
+        ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (installed + L"\\Uninstall.exe").c_str(), FALSE));
+        RegisterInstalledClient(installed);
+        ASSERT_EQ(1, RemovePreviousInstall(recorder->window(), work_.c_str(), counter, MakeOptions(L"C:\\z", 1, 1)));
+    }
+
     // Starts the stand-in as a running client program at path; returns its process.
     HANDLE StartSleeper(const std::wstring& path) {
         if (!CopyFileW(FakeProgram().c_str(), path.c_str(), FALSE)) return nullptr;
@@ -126,12 +134,9 @@ TEST_F(RemovalTest, NothingInstalledStartsNothingAndTicks) {
 }
 
 TEST_F(RemovalTest, CurrentGenerationRunsFromTheWorkFolderAndIsAwaited) {
-    std::wstring installed = FreshFolder(L"installed");
-    ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (installed + L"\\Uninstall.exe").c_str(), FALSE));
-    RegisterInstalledClient(installed);
     NotifyRecorder recorder;
     short counter = 89;
-    ASSERT_EQ(1, RemovePreviousInstall(recorder.window(), work_.c_str(), &counter, MakeOptions(L"C:\\z", 1, 1)));
+    RemoveInstalledClient(&recorder, &counter);
     EXPECT_EQ(90, counter);
     // What the driver does: take the event and wait; what the main window does: signal it
     // when the uninstaller reports back.
@@ -157,12 +162,9 @@ TEST_F(RemovalTest, CurrentGenerationRunsFromTheWorkFolderAndIsAwaited) {
 }
 
 TEST_F(RemovalTest, AnUninstallerThatReportsBeforeTheDriverWaitsIsNotMissed) {
-    std::wstring installed = FreshFolder(L"installed");
-    ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (installed + L"\\Uninstall.exe").c_str(), FALSE));
-    RegisterInstalledClient(installed);
     NotifyRecorder recorder;
     short counter = 89;
-    RemovePreviousInstall(recorder.window(), work_.c_str(), &counter, MakeOptions(L"C:\\z", 1, 1));
+    RemoveInstalledClient(&recorder, &counter);
     ASSERT_TRUE(recorder.PumpUntilCode(kNotifyUninstallDone));
     SignalRemovalEvent();
     HANDLE event = TakeRemovalEvent();

@@ -43,17 +43,23 @@ void Clean() {
     DeleteFileW(QuickLaunchLink().c_str());
 }
 
-}  // namespace
-
-TEST(CreateShortcutsTest, AllThreeKindsWithTheirTargetsFoldersAndDescriptions) {
+// Runs the step on platform os with the options and expects its three texts and one tick.
+void RunStep(const wchar_t* os, int startMenu, int taskbar) {
     UseTestProduct();
-    Clean();
     NotifyRecorder recorder;
     short counter = 98;
-    ASSERT_EQ(1, CreateShortcutsOn(L"7", recorder.window(), L"C:\\work", &counter, MakeOptions(kInstallDir, 1, 1)));
+    ASSERT_EQ(1, CreateShortcutsOn(os, recorder.window(), L"C:\\work", &counter,
+                                   MakeOptions(kInstallDir, startMenu, taskbar)));
     recorder.Drain();
     EXPECT_EQ(kTexts, recorder.Lines());
     EXPECT_EQ(99, counter);
+}
+
+}  // namespace
+
+TEST(CreateShortcutsTest, AllThreeKindsWithTheirTargetsFoldersAndDescriptions) {
+    Clean();
+    RunStep(L"7", 1, 1);
 
     ExpectLink(DesktopLink(), kInstallDir + L"\\qxlauncher.exe", L"澄溪视联客户端");
     EXPECT_EQ((std::vector<std::wstring>{L"卸装澄溪视联.lnk", L"启动澄溪视联.lnk", L"澄溪视联操作手册.lnk"}),
@@ -66,29 +72,19 @@ TEST(CreateShortcutsTest, AllThreeKindsWithTheirTargetsFoldersAndDescriptions) {
 }
 
 TEST(CreateShortcutsTest, OptionsOffStillPostTheirTexts) {
-    UseTestProduct();
     Clean();
     // A start-menu folder of the user's that must not be touched when the option is off.
     CreateFolderChain((StartMenuFolder() + L"\\").c_str());
     WriteBytes(StartMenuFolder() + L"\\notes.txt", "mine");
-    NotifyRecorder recorder;
-    short counter = 98;
-    ASSERT_EQ(1, CreateShortcutsOn(L"7", recorder.window(), L"C:\\work", &counter, MakeOptions(kInstallDir, 0, 0)));
-    recorder.Drain();
-    EXPECT_EQ(kTexts, recorder.Lines());
+    RunStep(L"7", 0, 0);
     EXPECT_TRUE(Exists(DesktopLink()));
     EXPECT_EQ((std::vector<std::wstring>{L"notes.txt"}), ListFolder(StartMenuFolder()));
     EXPECT_FALSE(Exists(QuickLaunchLink()));
 }
 
 TEST(CreateShortcutsTest, NoQuickLaunchLinkOnTen) {
-    UseTestProduct();
     Clean();
-    NotifyRecorder recorder;
-    short counter = 98;
-    ASSERT_EQ(1, CreateShortcutsOn(L"10", recorder.window(), L"C:\\work", &counter, MakeOptions(kInstallDir, 1, 1)));
-    recorder.Drain();
-    EXPECT_EQ(kTexts, recorder.Lines());
+    RunStep(L"10", 1, 1);
     EXPECT_FALSE(Exists(QuickLaunchLink()));
     EXPECT_TRUE(Exists(StartMenuFolder() + L"\\启动澄溪视联.lnk"));
 }
