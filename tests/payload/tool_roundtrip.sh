@@ -24,7 +24,7 @@ roundtrip() {
   run unpack "$(win "$package")" "$(win "$out")" >/dev/null || { fail "$name: unpack"; return; }
   diff -r "$folder" "$out" >/dev/null || fail "$name: unpacked folder differs"
   # The record area as xz decodes it equals the area the installer's decoder writes out.
-  tail -c +10 "$package" | xz --format=raw --lzma1=lc=3,lp=0,pb=2,dict=16MiB -d > "$work/$name.area" 2>"$work/xz.err"
+  tail -c +10 "$package" | LC_ALL=C xz --format=raw --lzma1=lc=3,lp=0,pb=2,dict=16MiB -d > "$work/$name.area" 2>"$work/xz.err"
   grep -qv 'Unexpected end of input' "$work/xz.err" && fail "$name: xz: $(cat "$work/xz.err")"
   local declared; declared=$(od -An -tu4 -N4 "$package" | tr -d ' ')
   [ "$(stat -c %s "$work/$name.area")" = "$declared" ] || fail "$name: xz decoded $(stat -c %s "$work/$name.area") bytes, header says $declared"
