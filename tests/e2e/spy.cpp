@@ -4,6 +4,9 @@
 //                         until that window's process has ended.
 //   e2e_spy clipboard     prints the clipboard's text as UTF-8.
 //   e2e_spy close TITLE   posts WM_CLOSE to that window, as another program asking it to close.
+//   e2e_spy close-when-installing TITLE
+//                         waits until that window shrinks to the installing height (350), then
+//                         posts WM_CLOSE at once, so the request lands while the worker runs.
 #include <windows.h>
 
 #include <wchar.h>
@@ -87,12 +90,28 @@ int Close(const wchar_t* title) {
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 3;
 }
 
+int CloseWhenInstalling(const wchar_t* title) {
+    HWND window = FindByTitle(title, 60);
+    if (!window) return 2;
+    for (int i = 0; i < 120000 && IsWindow(window); ++i) {
+        RECT rect;
+        if (GetWindowRect(window, &rect) && rect.bottom - rect.top == 350) {
+            if (!PostMessageW(window, WM_CLOSE, 0, 0)) return 3;
+            PrintUtf8(L"posted\n");
+            return 0;
+        }
+        Sleep(1);
+    }
+    return 4;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && wcscmp(argv[1], L"watch") == 0) return Watch(argv[2]);
     if (argc >= 2 && wcscmp(argv[1], L"clipboard") == 0) return Clipboard();
     if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argv[2]);
-    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE\n");
+    if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0) return CloseWhenInstalling(argv[2]);
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE\n");
     return 1;
 }

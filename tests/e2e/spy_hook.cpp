@@ -2,6 +2,13 @@
 // every report the window receives from the install worker to a log the walk reads afterwards:
 // the progress values and status texts can then be checked even though the progress page is
 // gone (replaced by the finish page) before a screenshot could show its last state.
+//
+// With ZEPHYN_SPY_PAUSE_MS set, it also holds the window thread once, for that long, as a slow
+// machine would: at the fifth status text sent after the extraction (progress 89 or more; sent
+// texts overtake posted reports, so the first few may arrive before the bar has moved), it
+// paints the window as it stands, writes "paused" and waits, so that the walk can take its
+// screenshot of the progress page. The worker waits for the window meanwhile, as it does for
+// every sent status text.
 #include <windows.h>
 
 #include <stdio.h>
@@ -10,6 +17,11 @@
 namespace {
 
 const UINT kSetupNotify = WM_APP + 20;
+
+// This process's copy of the library: the window thread is the only caller.
+bool g_armed = false;
+bool g_paused = false;
+int g_textsSinceArmed = 0;
 
 void AppendUtf8(const wchar_t* prefix, const wchar_t* text) {
     wchar_t path[MAX_PATH];
@@ -34,11 +46,13 @@ void AppendUtf8(const wchar_t* prefix, const wchar_t* text) {
 extern "C" __declspec(dllexport) LRESULT CALLBACK SpyGetMessage(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE && lParam) {
         const MSG* message = reinterpret_cast<const MSG*>(lParam);
+        if (message->message == WM_CLOSE) AppendUtf8(L"close", L"");
         if (message->message == kSetupNotify) {
             wchar_t prefix[64];
             if (message->wParam == 3) {
                 AppendUtf8(L"notify 3 ", reinterpret_cast<const wchar_t*>(message->lParam));
             } else {
+                if (message->wParam == 4 && static_cast<short>(message->lParam & 0xFFFF) >= 89) g_armed = true;
                 _snwprintf(prefix, 63, L"notify %u %d", static_cast<unsigned>(message->wParam),
                            static_cast<int>(static_cast<short>(message->lParam & 0xFFFF)));
                 prefix[63] = 0;
@@ -55,6 +69,16 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARA
         if (call->message == WM_COPYDATA && call->lParam) {
             const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(call->lParam);
             if (data->lpData) AppendUtf8(L"copydata ", static_cast<const wchar_t*>(data->lpData));
+            if (g_armed && !g_paused && ++g_textsSinceArmed >= 5) {
+                g_paused = true;
+                wchar_t value[16];
+                DWORD n = GetEnvironmentVariableW(L"ZEPHYN_SPY_PAUSE_MS", value, 16);
+                if (n > 0 && n < 16) {
+                    UpdateWindow(call->hwnd);
+                    AppendUtf8(L"paused", L"");
+                    Sleep(static_cast<DWORD>(_wtoi(value)));
+                }
+            }
         } else if (call->message == WM_CLOSE) {
             AppendUtf8(L"close", L"");
         } else if (call->message == WM_DESTROY) {
