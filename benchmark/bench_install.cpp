@@ -1,0 +1,259 @@
+// The benchmark's Windows half. It carries the installer's own resources (the same resource
+// script: product strings, package, digest) and times the installer's code in-process:
+//
+//   bench_install extract          times ExtractPayload into a fresh work folder
+//   bench_install install [DIR]    times a whole worker run, from starting the worker to code 7
+//
+// Reports go, as the installer's do, to a window on the first thread; here it only records
+// them. Results are printed as "name: value" lines for ./bench.
+#include <windows.h>
+#include <psapi.h>
+
+#include <stdio.h>
+
+#include <atomic>
+
+#include "app/product_loader.h"
+#include "base/text.h"
+#include "engine/folders.h"
+#include "engine/notify.h"
+#include "engine/options.h"
+#include "engine/payload.h"
+#include "engine/product.h"
+#include "engine/setup_thread.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// What the recording window saw.
+struct Recording {
+    double progressTime[101] = {};  // when each value first arrived; 0 = never
+    int lastProgress = -1;
+    int statusTexts = 0;
+    int copyDataTexts = 0;
+    int failures = 0;
+    int endCode = 0;
+    double endTime = 0;
+};
+Recording g_recording;
+
+LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        ++g_recording.copyDataTexts;
+        return TRUE;
+    }
+    if (message != WM_SETUP_NOTIFY) return DefWindowProcW(window, message, wParam, lParam);
+    switch (wParam) {
+    case kNotifyStatusText:
+        ++g_recording.statusTexts;
+        ReleasePostedStatusText(lParam);
+        break;
+    case kNotifyProgress: {
+        int value = static_cast<int>(static_cast<short>(lParam));
+        if (value >= 0 && value <= 100 && g_recording.progressTime[value] == 0) g_recording.progressTime[value] = Now();
+        g_recording.lastProgress = value;
+        break;
+    }
+    case kNotifyStepFailed: ++g_recording.failures; break;
+    case kNotifySuccess:
+    case kNotifyFailure:
+        g_recording.endCode = static_cast<int>(wParam);
+        g_recording.endTime = Now();
+        PostQuitMessage(0);
+        break;
+    }
+    return 0;
+}
+
+HWND MakeRecorder() {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = RecorderProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZephynBenchRecorder";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+void PumpUntilQuit() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Samples the process's private bytes while the run lasts: Wine's PeakPagefileUsage is the
+// current figure, not a peak, so the peak is taken by sampling as well.
+class CMemorySampler {
+public:
+    void Start() {
+        thread_ = CreateThread(nullptr, 0, &CMemorySampler::Run, this, 0, nullptr);
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_) {
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        Sample();
+    }
+    SIZE_T peak() const { return peak_; }
+
+    static SIZE_T Current() {
+        PROCESS_MEMORY_COUNTERS_EX counters = {};
+        counters.cb = sizeof(counters);
+        if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                  sizeof(counters)))
+            return 0;
+        return counters.PrivateUsage > counters.PeakPagefileUsage ? counters.PrivateUsage : counters.PeakPagefileUsage;
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        CMemorySampler* sampler = static_cast<CMemorySampler*>(self);
+        while (!sampler->stop_) {
+            sampler->Sample();
+            Sleep(5);
+        }
+        return 0;
+    }
+    void Sample() {
+        SIZE_T now = Current();
+        if (now > peak_) peak_ = now;
+    }
+
+    HANDLE thread_ = nullptr;
+    std::atomic<bool> stop_{false};
+    SIZE_T peak_ = 0;
+};
+
+// Distinct values 0..89 (the extraction's share of the scale) and the longest time between
+// two of them, in arrival order.
+void PrintExtractionProgress() {
+    int values = 0;
+    double previous = 0, longest = 0;
+    for (int value = 0; value <= 89; ++value) {
+        double at = g_recording.progressTime[value];
+        if (at == 0) continue;
+        if (values > 0 && at - previous > longest) longest = at - previous;
+        previous = at;
+        ++values;
+    }
+    printf("progress_values: %d\n", values);
+    printf("progress_max_gap_ms: %.0f\n", longest * 1000.0);
+}
+
+struct ExtractJob {
+    HWND window;
+    wchar_t workFolder[MAX_PATH];
+    int result;
+    double seconds;
+};
+
+DWORD WINAPI RunExtract(void* param) {
+    ExtractJob* job = static_cast<ExtractJob*>(param);
+    double start = Now();
+    job->result = ExtractPayload(job->window, job->workFolder);
+    job->seconds = Now() - start;
+    PostMessageW(job->window, WM_SETUP_NOTIFY, job->result ? kNotifySuccess : kNotifyFailure, 0);
+    return 0;
+}
+
+int BenchExtract(HWND window) {
+    ExtractJob job = {window, {}, 0, 0};
+    if (!MakeWorkFolder(job.workFolder)) {
+        fprintf(stderr, "bench_install: no work folder\n");
+        return 1;
+    }
+    wchar_t app[MAX_PATH];
+    FormatText(app, MAX_PATH, L"%ls\\app", job.workFolder);
+    PrepareFolder(app, 1);
+    HANDLE thread = CreateThread(nullptr, 0, RunExtract, &job, 0, nullptr);
+    PumpUntilQuit();
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    DeleteFolderWithContents(job.workFolder);
+    if (!job.result) {
+        fprintf(stderr, "bench_install: extraction failed\n");
+        return 1;
+    }
+    printf("extract_seconds: %.3f\n", job.seconds);
+    printf("status_texts: %d\n", g_recording.statusTexts);
+    return 0;
+}
+
+int BenchInstall(HWND window, const wchar_t* installDir) {
+    InstallOptions options = {};
+    options.startMenuOption = 1;
+    options.taskbarOption = 1;
+    options.launchOption = 0;
+    CopyText(options.installDir, installDir);
+    StartRecord record = {&options, window};
+
+    SIZE_T before = CMemorySampler::Current();
+    CMemorySampler sampler;
+    sampler.Start();
+    CSetupThread* worker = new CSetupThread(DefaultInstallSteps());
+    double start = Now();
+    if (!worker->Start(&record)) {
+        fprintf(stderr, "bench_install: the worker did not start\n");
+        return 1;
+    }
+    PumpUntilQuit();
+    double seconds = g_recording.endTime - start;
+    delete worker;  // waits for the thread
+    sampler.Stop();
+    if (g_recording.endCode != kNotifySuccess) {
+        fprintf(stderr, "bench_install: the installation failed (code %d, last progress %d)\n", g_recording.endCode,
+                g_recording.lastProgress);
+        return 1;
+    }
+    printf("install_seconds: %.3f\n", seconds);
+    double extracted = g_recording.progressTime[89] ? g_recording.progressTime[89] - start : 0;
+    printf("install_extract_seconds: %.3f\n", extracted);
+    printf("private_bytes_before: %lu\n", static_cast<unsigned long>(before));
+    printf("peak_private_bytes: %lu\n", static_cast<unsigned long>(sampler.peak()));
+    printf("status_texts: %d\n", g_recording.statusTexts + g_recording.copyDataTexts);
+    PrintExtractionProgress();
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: bench_install extract | install [DIR]\n");
+        return 2;
+    }
+    static ProductInfo product;
+    if (!LoadProductInfo(GetModuleHandleW(nullptr), &product)) {
+        fprintf(stderr, "bench_install: no product strings\n");
+        return 1;
+    }
+    SetCurrentProductInfo(&product);
+    HWND window = MakeRecorder();
+    if (!window) return 1;
+    int result = 2;
+    if (!wcscmp(argv[1], L"extract")) {
+        result = BenchExtract(window);
+    } else if (!wcscmp(argv[1], L"install")) {
+        wchar_t installDir[MAX_PATH] = L"C:\\Program Files (x86)\\Corvane\\zephyn";
+        if (argc > 2) CopyText(installDir, argv[2]);
+        result = BenchInstall(window, installDir);
+    }
+    fflush(stdout);
+    DestroyWindow(window);
+    return result;
+}
