@@ -24,7 +24,7 @@ endif()
 
 # The virtual display Wine runs on says goodbye on stderr; that is not the tool's.
 function(tool_messages out text)
-  string(REGEX REPLACE "X connection to [^\n]*\n?" "" text "${text}")
+  string(REGEX REPLACE "(X connection to|XIO:)[^\n]*\n?" "" text "${text}")
   string(STRIP "${text}" text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

@@ -185,7 +185,7 @@ private:
 
     StreamThunk<ISeqInStream, CRecordSource> thunk_;
     std::wstring root_;
-    const std::vector<PackEntry>& entries_;
+    const std::vector<PackEntry>& entries_;  // not owned: PackFolder's list, alive while encoding
     size_t next_ = 0;
     std::vector<unsigned char> pending_;  // the current record's header and name
     size_t pendingAt_ = 0;
