@@ -75,8 +75,12 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARA
                 DWORD n = GetEnvironmentVariableW(L"ZEPHYN_SPY_PAUSE_MS", value, 16);
                 if (n > 0 && n < 16) {
                     UpdateWindow(call->hwnd);
+                    // A message wait that wakes for nothing but the time: it handles no message
+                    // (the window's state stays as painted), and Wine hands what was painted
+                    // to the screen before it waits, which a plain Sleep would not.
+                    MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
                     AppendUtf8(L"paused", L"");
-                    Sleep(static_cast<DWORD>(_wtoi(value)));
+                    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(_wtoi(value)), 0, 0);
                 }
             }
         } else if (call->message == WM_CLOSE) {
