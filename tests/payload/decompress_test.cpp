@@ -102,6 +102,15 @@ TEST_F(DecompressTest, HostileRecordFailsAfterTheRecordsBeforeIt) {
     EXPECT_EQ(ListTree(temp_.path()), (std::vector<std::wstring>{L"app.7z", L"app\\", L"app\\first.txt"}));
 }
 
+TEST_F(DecompressTest, RecordThatCannotBeWrittenFails) {
+    ASSERT_TRUE(CreateDirectoryW(output().c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((output() + L"zephyn").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((output() + L"zephyn\\qxlauncher.exe").c_str(), nullptr));
+    EXPECT_EQ(Decompress(MakePackage(RecordArea(kClient))), 0);
+    EXPECT_EQ(report_.parseFault, kParseSinkRefused);
+    EXPECT_EQ(report_.records, 1u) << "the record before it was written";
+}
+
 TEST_F(DecompressTest, AbsentPathsOrPackageFail) {
     CISCompressor compressor;
     compressor.propertiesSize = kLzmaPropertiesSize;

@@ -157,6 +157,13 @@ TEST_F(ExtractTest, HostileRecordFailsWithTheUnpackingTextAndWritesNothingOutsid
     for (const std::wstring& name : tree) EXPECT_EQ(name.find(L"escaped"), std::wstring::npos);
 }
 
+// A record that cannot be written fails the step, even though the stream decoded whole.
+TEST_F(ExtractTest, RecordThatCannotBeWrittenFailsWithTheUnpackingText) {
+    ASSERT_TRUE(CreateDirectoryW((work_ + L"\\app\\update_all.exe").c_str(), nullptr));
+    EXPECT_EQ(Extract(SignedModule(MakePackage(RecordArea(kClient)))), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{kExtracting, kUnpacking, kUnpackFailed, kStepFailed}));
+}
+
 TEST_F(ExtractTest, OwnModuleWithoutPackageFailsWithTheExtractionText) {
     EXPECT_EQ(ExtractPayload(recorder_.window(), work_.c_str()), 0);
     recorder_.Drain();
