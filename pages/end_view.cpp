@@ -14,27 +14,19 @@ CEndView::~CEndView() { Release(); }
 int CEndView::OnCreate() {
     if (owner) owner->RestoreCloseButton();
     pageFont.attach(CreatePageFont(24, 21));
-    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
-    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    panel.Create();
     LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
 
     ButtonStyle finish;
     finish.text.Assign(L"完 成 安 装");
-    const COLORREF colors[kStateCount] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xA0A0A0};
-    for (int state = 0; state < kStateCount; ++state) {
-        finish.textColors[state] = colors[state];
-        finish.fonts[state] = static_cast<HFONT>(pageFont.get());
-        finish.textRects[state] = RECT{57, 7, 192, 32};
-    }
-    finish.image = buttonImage.get();
-    finish.handler = this;
+    // The strip's 65 x 25 frame is stretched over the 200 x 40 button.
+    SetButtonLook(finish, static_cast<HFONT>(pageFont.get()), RECT{57, 7, 192, 32}, buttonImage.get(), this);
     CreatePageControl(finishButton, this, kFinishButtonId, 130, 40, 200, 40, finish);
     return 1;
 }
 
 int CEndView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
-    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
-                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+    return panel.Paint(graphics, x, y, width, height);
 }
 
 int CEndView::OnDestroy() {
@@ -45,8 +37,7 @@ int CEndView::OnDestroy() {
 void CEndView::Release() {
     DestroyPageControl(finishButton);
     buttonImage.reset();
-    fillBrush.reset();
-    borderPen.reset();
+    panel.Release();
     pageFont.reset();
 }
 

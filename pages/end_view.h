@@ -30,6 +30,5 @@ private:
     PageImage buttonImage;
     CUIButton* finishButton;  // owned
     GdiObject pageFont;
-    GdiObject borderPen;
-    GdiObject fillBrush;
+    PagePanel panel;
 };

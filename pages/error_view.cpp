@@ -25,10 +25,7 @@ int CErrorView::OnCreate() {
     CreatePageControl(closeIcon, this, kCloseIconId, 5, 4, 16, 16, icon);
 
     TextStyle message;
-    for (int state = 0; state < kStateCount; ++state) {
-        message.textColors[state] = 0x5A5A5A;
-        message.fonts[state] = static_cast<HFONT>(stripFont.get());
-    }
+    SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));
     CreatePageControl(messageText, this, kMessageTextId, 26, 4, 420, 16, message);
     return 1;
 }

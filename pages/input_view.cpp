@@ -37,18 +37,9 @@ CInputView::CInputView(CMainWnd* ownerWindow)
 
 CInputView::~CInputView() { Release(); }
 
-static void SetAllStates(COLORREF (&colors)[kStateCount], HFONT (&fonts)[kStateCount],
-                         COLORREF color, HFONT font) {
-    for (int state = 0; state < kStateCount; ++state) {
-        colors[state] = color;
-        fonts[state] = font;
-    }
-}
-
 int CInputView::OnCreate() {
     pageFont.attach(CreatePageFont(18, 15));
-    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
-    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    panel.Create();
     LoadPageImage(IDR_PNG_EDIT, &editImage);
     LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
     LoadPageImage(IDR_PNG_CHECK_OFF, &checkOffImage);
@@ -59,7 +50,7 @@ int CInputView::OnCreate() {
     CheckStyle box;
     for (int state = 0; state < kStateCount; ++state) {
         box.fonts[state] = font;
-        box.textRects[state] = RECT{18, 0, 130, 13};
+        box.textRects[state] = RECT{18, 0, 130, 13};  // the caption right of the 13 x 13 box
     }
     box.uncheckedImage = checkOffImage.get();
     box.checkedImage = checkOnImage.get();
@@ -78,17 +69,10 @@ int CInputView::OnCreate() {
     if (startMenuCheck) startMenuCheck->SetCheck(1);
 
     ButtonStyle button;
-    const COLORREF buttonColors[kStateCount] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xA0A0A0};
-    for (int state = 0; state < kStateCount; ++state) {
-        button.textColors[state] = buttonColors[state];
-        button.fonts[state] = font;
-        button.textRects[state] = RECT{8, 0, 18, 24};
-    }
-    button.image = buttonImage.get();
-    button.handler = this;
+    SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
     button.text.Assign(L"...");
     CreatePageControl(browseButton, this, kBrowseButtonId, 404, 20, 26, 24, button);
-    for (int state = 0; state < kStateCount; ++state) button.textRects[state] = RECT{18, 4, 65, 25};
+    SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
     button.text.Assign(L"安 装");
     CreatePageControl(installButton, this, kInstallButtonId, 270, 120, 65, 25, button);
     button.text.Assign(L"取 消");
@@ -109,7 +93,7 @@ int CInputView::OnCreate() {
 
     TextStyle label;
     label.text.Assign(L"安装目录");
-    SetAllStates(label.textColors, label.fonts, 0x5A5A5A, font);
+    SetTextLook(label, 0x5A5A5A, font);
     CreatePageControl(folderLabel, this, kFolderLabelId, 30, 24, 55, 20, label);
 
     TextStyle link;
@@ -126,8 +110,7 @@ int CInputView::OnCreate() {
 }
 
 int CInputView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
-    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
-                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+    return panel.Paint(graphics, x, y, width, height);
 }
 
 int CInputView::OnDestroy() {
@@ -146,8 +129,7 @@ void CInputView::Release() {
     DestroyPageControl(folderEdit);
     DestroyPageControl(agreementLink);
     DestroyPageControl(folderLabel);
-    fillBrush.reset();
-    borderPen.reset();
+    panel.Release();
     pageFont.reset();
     editImage.reset();
     buttonImage.reset();

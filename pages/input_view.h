@@ -65,6 +65,5 @@ private:
     CUICheck* launchCheck;     // owned
     CUICheck* agreementCheck;  // owned
     GdiObject pageFont;
-    GdiObject borderPen;
-    GdiObject fillBrush;
+    PagePanel panel;
 };

@@ -35,11 +35,12 @@ CMainWnd::~CMainWnd() {
 }
 
 template <typename Page>
-void CMainWnd::DestroyPage(Page*& page) {
-    if (!page) return;
-    page->Destroy();
+int CMainWnd::DestroyPage(Page*& page) {
+    if (!page) return 0;
+    int result = page->Destroy();
     delete page;
     page = nullptr;
+    return result;
 }
 
 // Constructs page into field and attaches it; a page that cannot be made stays absent.
@@ -95,21 +96,9 @@ int CMainWnd::CreateFinishPage() {
     return MakePage(finishPage, this, this, kFinishPageId, 1, 0, 230, kWidth, 120);
 }
 
-int CMainWnd::DestroyErrorStrip() {
-    if (!errorStrip) return 0;
-    int result = errorStrip->Destroy();
-    delete errorStrip;
-    errorStrip = nullptr;
-    return result;
-}
+int CMainWnd::DestroyErrorStrip() { return DestroyPage(errorStrip); }
 
-int CMainWnd::DestroyInputPage() {
-    if (!inputPage) return 0;
-    int result = inputPage->Destroy();
-    delete inputPage;
-    inputPage = nullptr;
-    return result;
-}
+int CMainWnd::DestroyInputPage() { return DestroyPage(inputPage); }
 
 int CMainWnd::ShowErrorStrip() {
     if (!errorStrip) return 0;

@@ -87,6 +87,8 @@ protected:
     int installing;
 
 private:
+    // Takes the page off the window, deletes it and clears the field; Destroy's result, or 0
+    // when there was no page.
     template <typename Page>
-    void DestroyPage(Page*& page);
+    int DestroyPage(Page*& page);
 };

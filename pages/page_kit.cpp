@@ -27,18 +27,39 @@ int LoadPageImage(int id, PageImage* image) {
     return LoadPngImage(GetModuleHandleW(nullptr), id, 0, image->receive()) && image->valid();
 }
 
-int PaintPagePanel(UIGraphics* graphics, HBRUSH brush, HPEN pen, int x, int y, int width, int height) {
+void PagePanel::Create() {
+    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
+    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+}
+
+void PagePanel::Release() {
+    fillBrush.reset();
+    borderPen.reset();
+}
+
+int PagePanel::Paint(UIGraphics* graphics, int x, int y, int width, int height) const {
     GraphicsDc dc(graphics);
     if (!dc.get()) return 0;
-    HGDIOBJ previousPen = SelectObject(dc.get(), pen);
+    HGDIOBJ previousPen = SelectObject(dc.get(), borderPen.get());
     RECT rect = {x, y, x + width, y + height};
-    if (brush) FillRect(dc.get(), &rect, brush);
+    if (fillBrush) FillRect(dc.get(), &rect, static_cast<HBRUSH>(fillBrush.get()));
     MoveToEx(dc.get(), x, y, nullptr);
     LineTo(dc.get(), x, y + height - 1);
     LineTo(dc.get(), x + width - 1, y + height - 1);
     LineTo(dc.get(), x + width - 1, y - 1);
     SelectObject(dc.get(), previousPen);
     return 1;
+}
+
+void SetButtonLook(ButtonStyle& style, HFONT font, RECT textRect, UIImage* image, CUIButtonHandler* handler) {
+    const COLORREF colors[kStateCount] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xA0A0A0};
+    for (int state = 0; state < kStateCount; ++state) {
+        style.textColors[state] = colors[state];
+        style.fonts[state] = font;
+        style.textRects[state] = textRect;
+    }
+    style.image = image;
+    style.handler = handler;
 }
 
 int ControlId(CUIControl* control) {

@@ -8,6 +8,7 @@
 #include "base/handles.h"
 #include "ui/control.h"
 #include "ui/gdiplus_types.h"
+#include "ui/styles.h"
 
 class CUIView;
 
@@ -29,9 +30,30 @@ HFONT CreatePageFont(int largeHeight, int smallHeight);
 // Loads the PNG resource id of this program into image; 0 when it is missing.
 int LoadPageImage(int id, PageImage* image);
 
-// Fills the page's absolute rectangle with brush and draws its left, bottom and right edges
-// with pen; the top stays open towards the banner. Returns 1 when drawn.
-int PaintPagePanel(UIGraphics* graphics, HBRUSH brush, HPEN pen, int x, int y, int width, int height);
+// The framed panel the working pages paint beneath their controls: a near-white fill with a
+// grey line on the left, bottom and right; the top stays open towards the banner.
+struct PagePanel {
+    void Create();
+    void Release();
+    // Paints on the page's absolute rectangle. Returns 1 when drawn.
+    int Paint(UIGraphics* graphics, int x, int y, int width, int height) const;
+
+    GdiObject borderPen;
+    GdiObject fillBrush;
+};
+
+// One colour and one font for every state of a text or check look.
+template <typename Style>
+void SetTextLook(Style& style, COLORREF color, HFONT font) {
+    for (int state = 0; state < kStateCount; ++state) {
+        style.textColors[state] = color;
+        style.fonts[state] = font;
+    }
+}
+
+// The pages' push buttons: white captions (grey while disabled) in font, in textRect in every
+// state, on the button strip image, reporting to handler.
+void SetButtonLook(ButtonStyle& style, HFONT font, RECT textRect, UIImage* image, CUIButtonHandler* handler);
 
 // Makes a control on page. A control that cannot be allocated or created is left out: the
 // field stays null and the page goes on without it.

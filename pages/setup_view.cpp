@@ -22,8 +22,7 @@ int CSetupView::OnCreate() {
     if (owner) owner->HideCloseButton();
 
     font.attach(CreatePageFont(18, 15));
-    borderPen.attach(CreatePen(PS_SOLID, 1, 0xCCCCCC));
-    fillBrush.attach(CreateSolidBrush(0xFAFAFA));
+    panel.Create();
     LoadPageImage(IDR_PNG_PROGRESS_TRACK, &trackImage);
     LoadPageImage(IDR_PNG_PROGRESS_FILL, &fillImage);
 
@@ -39,10 +38,7 @@ int CSetupView::OnCreate() {
 
     TextStyle label;
     label.text.Assign(L"安装状态：");
-    for (int state = 0; state < kStateCount; ++state) {
-        label.textColors[state] = 0x5A5A5A;
-        label.fonts[state] = static_cast<HFONT>(font.get());
-    }
+    SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
     CreatePageControl(labelText, this, kLabelTextId, 30, 24, 60, 20, label);
     label.text.Clear();
     CreatePageControl(statusText, this, kStatusTextId, 90, 24, 340, 20, label);
@@ -65,8 +61,7 @@ int CSetupView::ShowStatusText(const wchar_t* text) {
 }
 
 int CSetupView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
-    return PaintPagePanel(graphics, static_cast<HBRUSH>(fillBrush.get()),
-                          static_cast<HPEN>(borderPen.get()), x, y, width, height);
+    return panel.Paint(graphics, x, y, width, height);
 }
 
 int CSetupView::OnDestroy() {
@@ -80,7 +75,6 @@ void CSetupView::Release() {
     DestroyPageControl(labelText);
     trackImage.reset();
     fillImage.reset();
-    fillBrush.reset();
-    borderPen.reset();
+    panel.Release();
     font.reset();
 }

@@ -37,7 +37,6 @@ private:
     PageImage fillImage;
     CUIProgress* progressBar; // owned
     GdiObject font;
-    GdiObject borderPen;
-    GdiObject fillBrush;
+    PagePanel panel;
     int installStarted;
 };

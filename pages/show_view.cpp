@@ -36,10 +36,7 @@ int CShowView::OnCreate() {
         wchar_t text[32];
         FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
         version.text.Assign(text);
-        for (int state = 0; state < kStateCount; ++state) {
-            version.textColors[state] = 0xFFFFFF;
-            version.fonts[state] = static_cast<HFONT>(bannerFont.get());
-        }
+        SetTextLook(version, 0xFFFFFF, static_cast<HFONT>(bannerFont.get()));
         CreatePageControl(versionText, this, kVersionTextId, 420, 195, 30, 30, version);
     }
 
