@@ -3,6 +3,7 @@
 //
 //   bench_install extract          times ExtractPayload into a fresh work folder
 //   bench_install install [DIR]    times a whole worker run, from starting the worker to code 7
+//   bench_install phases           splits the extraction's time into its parts
 //
 // Reports go, as the installer's do, to a window on the first thread; here it only records
 // them. Results are printed as "name: value" lines for ./bench.
@@ -194,6 +195,83 @@ int BenchExtract(HWND window) {
     return 0;
 }
 
+// Where the extraction's time goes: checking and writing out the package, then unpacking it;
+// what one walk of the unpacked tree costs (the monitor's measurement), and removing it all.
+int BenchPhases() {
+    wchar_t workFolder[MAX_PATH], package[MAX_PATH], output[MAX_PATH];
+    if (!MakeWorkFolder(workFolder)) return 1;
+    FormatText(package, MAX_PATH, L"%ls\\app.7z", workFolder);
+    FormatText(output, MAX_PATH, L"%ls\\app\\", workFolder);
+    double start = Now();
+    int written = WriteVerifiedPackage(GetModuleHandleW(nullptr), package);
+    double verified = Now();
+    CISCompressor compressor;
+    compressor.propertiesSize = kLzmaPropertiesSize;
+    int unpacked = written && compressor.Decompress(package, output);
+    double decoded = Now();
+    unsigned long long size = 0;
+    const int walks = 20;
+    for (int i = 0; i < walks; ++i) GetFolderSize(output, &size);
+    double walked = Now();
+    DeleteFolderWithContents(workFolder);
+    double deleted = Now();
+    if (!unpacked) return 1;
+    printf("verify_and_write_seconds: %.3f\n", verified - start);
+    printf("decompress_seconds: %.3f\n", decoded - verified);
+    printf("folder_walk_ms: %.2f\n", (walked - decoded) * 1000.0 / walks);
+    printf("work_folder_delete_seconds: %.3f\n", deleted - walked);
+    return 0;
+}
+
+// The shipped steps, each wrapped to note how long it took.
+double g_stepSeconds[7];
+const InstallSteps* g_shipped;
+
+template <int Index, typename Call>
+int Timed(Call call) {
+    double start = Now();
+    int result = call();
+    g_stepSeconds[Index] += Now() - start;
+    return result;
+}
+
+int TimedExtract(HWND w, const wchar_t* f) {
+    return Timed<0>([&] { return g_shipped->extractPayload(w, f); });
+}
+int TimedRemove(HWND w, const wchar_t* f, short* c, InstallOptions o) {
+    return Timed<1>([&] { return g_shipped->removePreviousInstall(w, f, c, o); });
+}
+int TimedDeploy(HWND w, const wchar_t* f, short* c, InstallOptions o) {
+    return Timed<2>([&] { return g_shipped->deployFiles(w, f, c, o); });
+}
+int TimedConfig(HWND w, short* c, InstallOptions o) {
+    return Timed<3>([&] { return g_shipped->writeConfigFiles(w, c, o); });
+}
+int TimedRegistry(HWND w, const wchar_t* f, short* c, InstallOptions o) {
+    return Timed<4>([&] { return g_shipped->writeRegistry(w, f, c, o); });
+}
+int TimedShortcuts(HWND w, const wchar_t* f, short* c, InstallOptions o) {
+    return Timed<5>([&] { return g_shipped->createShortcuts(w, f, c, o); });
+}
+int TimedUninstallEntry(HWND w, short* c, InstallOptions o) {
+    return Timed<6>([&] { return g_shipped->writeUninstallEntry(w, c, o); });
+}
+
+const char* const kStepNames[7] = {"extract", "remove", "deploy", "config", "registry", "shortcuts", "uninstall_entry"};
+
+InstallSteps TimedSteps() {
+    g_shipped = &DefaultInstallSteps();
+    InstallSteps steps = *g_shipped;
+    steps.extractPayload = TimedExtract;
+    steps.removePreviousInstall = TimedRemove;
+    steps.deployFiles = TimedDeploy;
+    steps.writeConfigFiles = TimedConfig;
+    steps.writeRegistry = TimedRegistry;
+    steps.createShortcuts = TimedShortcuts;
+    steps.writeUninstallEntry = TimedUninstallEntry;
+    return steps;
+}
+
 int BenchInstall(HWND window, const wchar_t* installDir) {
     InstallOptions options = {};
     options.startMenuOption = 1;
@@ -205,7 +283,8 @@ int BenchInstall(HWND window, const wchar_t* installDir) {
     SIZE_T before = CMemorySampler::Current();
     CMemorySampler sampler;
     sampler.Start();
-    CSetupThread* worker = new CSetupThread(DefaultInstallSteps());
+    static const InstallSteps steps = TimedSteps();
+    CSetupThread* worker = new CSetupThread(steps);
     double start = Now();
     if (!worker->Start(&record)) {
         fprintf(stderr, "bench_install: the worker did not start\n");
@@ -226,6 +305,13 @@ int BenchInstall(HWND window, const wchar_t* installDir) {
     printf("private_bytes_before: %lu\n", static_cast<unsigned long>(before));
     printf("peak_private_bytes: %lu\n", static_cast<unsigned long>(sampler.peak()));
     printf("status_texts: %d\n", g_recording.statusTexts + g_recording.copyDataTexts);
+    double inSteps = 0;
+    for (int i = 0; i < 7; ++i) {
+        printf("step_%s_seconds: %.3f\n", kStepNames[i], g_stepSeconds[i]);
+        inSteps += g_stepSeconds[i];
+    }
+    // The monitor's wind-down, the driver's own raises and the work folder's removal.
+    printf("outside_steps_seconds: %.3f\n", seconds - inSteps);
     PrintExtractionProgress();
     return 0;
 }
@@ -248,6 +334,8 @@ int wmain(int argc, wchar_t** argv) {
     int result = 2;
     if (!wcscmp(argv[1], L"extract")) {
         result = BenchExtract(window);
+    } else if (!wcscmp(argv[1], L"phases")) {
+        result = BenchPhases();
     } else if (!wcscmp(argv[1], L"install")) {
         wchar_t installDir[MAX_PATH] = L"C:\\Program Files (x86)\\Corvane\\zephyn";
         if (argc > 2) CopyText(installDir, argv[2]);
