@@ -7,8 +7,14 @@
 #include "engine/notify.h"
 
 namespace {
-// Pause between two measurements; the measurement itself walks the whole unpacked tree.
-const DWORD kMeasureIntervalMs = 70;
+// Pause between two measurements. A walk of the whole unpacked tree is costly, so it is done
+// seldom; a count kept by the unpacking can be read often, for a bar that moves by every percent.
+const DWORD kWalkIntervalMs = 70;
+const DWORD kProbeIntervalMs = 25;
+
+int Measure(const MonitorRecord& record, unsigned long long* size) {
+    return record.probe ? record.probe(record.folder, size) : GetFolderSize(record.folder, size);
+}
 }  // namespace
 
 short MonitorPercent(unsigned long long size, unsigned long long expected) {
@@ -42,14 +48,15 @@ int CMonitThread::OnThreadInit(void* value) {
 
 int CMonitThread::OnThreadRun(void* param) {
     MonitorRecord* record = static_cast<MonitorRecord*>(param);
+    const DWORD interval = record->probe ? kProbeIntervalMs : kWalkIntervalMs;
     unsigned long long size = 0;
-    bool measured = GetFolderSize(record->folder, &size) != 0;
+    bool measured = Measure(*record, &size) != 0;
     while (measured && size < record->expectedSize && !StopRequested()) {
         short percent = MonitorPercent(size, record->expectedSize);
         *record->counter = percent;
         PostProgress(record->window, percent);
-        measured = GetFolderSize(record->folder, &size) != 0;
-        if (WaitForSingleObject(StopEvent(), kMeasureIntervalMs) == WAIT_OBJECT_0) break;
+        measured = Measure(*record, &size) != 0;
+        if (WaitForSingleObject(StopEvent(), interval) == WAIT_OBJECT_0) break;
     }
     if (abandoned_) return 0;
     *record->counter = kMonitorLastPercent;

@@ -7,11 +7,18 @@
 
 #include "engine/thread.h"
 
+// Tells how many bytes the folder holds so far; 1 when it could tell.
+typedef int (*FolderSizeProbe)(const wchar_t* folder, unsigned long long* size);
+
 struct MonitorRecord {
     wchar_t folder[MAX_PATH];         // the folder whose contents are measured
     unsigned long long expectedSize;  // bytes the folder holds when unpacking is done
     short* counter;                   // not owned: the worker's progress counter
     HWND window;                      // not owned: the main window
+    // How the folder is measured; null walks it (GetFolderSize). The unpacking counts what it
+    // writes, which costs nothing to read, where a walk of the whole tree costs more than
+    // unpacking a percent of it.
+    FolderSizeProbe probe;
 };
 
 // The last value the monitor posts; the steps after unpacking count on from here.

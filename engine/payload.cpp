@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <utility>
 
 #include "base/text.h"
@@ -16,6 +17,9 @@ const wchar_t kPackageHashResourceType[] = L"APPHASH";
 namespace {
 
 const wchar_t kMappingName[] = L"_MAP_NAME_";
+
+// The decoded area's size is a 32-bit count, so its contents fit in 32 bits.
+std::atomic<uint32_t> g_unpackedBytes{0};
 
 struct ResourceBytes {
     const unsigned char* bytes;  // not owned: part of the loaded module
@@ -78,7 +82,9 @@ public:
 
     int RecordData(const unsigned char* bytes, size_t count) override {
         DWORD written = 0;
-        return WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
+        if (!WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &written, nullptr) || written != count) return 0;
+        g_unpackedBytes.fetch_add(written, std::memory_order_relaxed);
+        return 1;
     }
 
     int EndRecord() override { return CloseHandle(file_.detach()) ? 1 : 0; }
@@ -107,6 +113,7 @@ int ExtractPayload(HWND window, const wchar_t* workFolder) {
 
 int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
     if (IsEmptyText(workFolder)) return 0;
+    g_unpackedBytes = 0;
     PostProductText(window, L"正在提取\"%ls\"安装文件");
     wchar_t packagePath[MAX_PATH];
     if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !WriteVerifiedPackage(module, packagePath)) {
@@ -173,8 +180,14 @@ CISCompressor::CISCompressor() : propertiesSize(0), properties() {}
 
 CISCompressor::~CISCompressor() { UnmapPackage(&mapping); }
 
+int UnpackedByteCount(const wchar_t*, unsigned long long* size) {
+    if (size) *size = g_unpackedBytes.load(std::memory_order_relaxed);
+    return 1;
+}
+
 int CISCompressor::Decompress(const wchar_t* packagePath, const wchar_t* outputFolder) {
     report = UnpackReport();
+    g_unpackedBytes = 0;
     if (IsEmptyText(packagePath) || IsEmptyText(outputFolder)) return 0;
     if (!MapPackage(packagePath, &mapping)) return 0;
     int ok = DecodeMapped(outputFolder);

@@ -20,6 +20,11 @@ int ExtractPayload(HWND window, const wchar_t* workFolder);
 // The same with the resources of module, so that tests can hand it any package.
 int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder);
 
+// Bytes of record contents the unpacking in this process has written to files since its last
+// Decompress began; folder is not looked at (the shape is the extraction monitor's probe's).
+// Readable from any thread while unpacking runs. Always 1.
+int UnpackedByteCount(const wchar_t* folder, unsigned long long* size);
+
 // Writes one resource of module to target (replacing it). 1 on success.
 int WriteResourceToFile(HMODULE module, const wchar_t* typeName, int id, const wchar_t* target);
 

@@ -23,6 +23,7 @@ namespace {
 const InstallSteps kShippedSteps = {
     &ExtractPayload, &RemovePreviousInstall, &TakeRemovalEvent, &DeployFiles, &WriteConfigFiles,
     &WriteRegistry,  &CreateShortcuts,       &WriteUninstallEntry, kRemovalWaitMs,
+    &UnpackedByteCount,
 };
 
 // The driver raises the counter itself at two places between steps: after the configuration
@@ -46,6 +47,7 @@ int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* wor
     record.expectedSize = ExpectedUnpackedSize();
     record.counter = counter;
     record.window = window;
+    record.probe = steps.unpackedSize;
     CMonitThread monitor;
     monitor.Start(&record);  // a monitor that refuses its record simply does not run
 

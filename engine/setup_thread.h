@@ -3,6 +3,7 @@
 // their progress numbers, removes the work folder and reports the end to the main window.
 #include <windows.h>
 
+#include "engine/monitor.h"
 #include "engine/options.h"
 #include "engine/thread.h"
 
@@ -21,6 +22,9 @@ struct InstallSteps {
     // How long the driver waits for the removed version's uninstaller to report back before
     // it goes on without it.
     DWORD removalWaitMs;
+    // How the extraction monitor measures the unpacked folder while extractPayload runs; null
+    // walks the folder.
+    FolderSizeProbe unpackedSize;
 };
 
 // An uninstaller that never reports back must not hold the installation forever.

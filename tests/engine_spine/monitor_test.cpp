@@ -1,6 +1,8 @@
 // The extraction monitor: 0 to 89 from the growth of a folder, and how it ends.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "engine/folders.h"
 #include "engine/monitor.h"
 #include "notify_recorder.h"
@@ -88,6 +90,32 @@ TEST_F(MonitorTest, FollowsTheFolderUpTo89AndEnds) {
     for (int value : values) EXPECT_TRUE(value == 0 || value == 44 || value == 89) << value;
     EXPECT_EQ(89, values.back());
     EXPECT_EQ(1, std::count(values.begin(), values.end(), 89));
+    EXPECT_EQ(89, counter_);
+}
+
+// A probe stands in for the walk: the monitor follows what it reports, never the folder.
+std::atomic<unsigned long long> g_probedSize{0};
+int ScriptedProbe(const wchar_t*, unsigned long long* size) {
+    *size = g_probedSize;
+    return 1;
+}
+
+TEST_F(MonitorTest, FollowsItsProbeInsteadOfWalkingTheFolder) {
+    DeleteFolderWithContents(folder_.c_str());  // a walk would fail at once and end with 89
+    g_probedSize = 0;
+    record_.probe = ScriptedProbe;
+    CMonitThread monitor;
+    ASSERT_EQ(1, monitor.Start(&record_));
+    ASSERT_TRUE(PumpUntilValue(0));
+    g_probedSize = 500;
+    ASSERT_TRUE(PumpUntilValue(44));
+    g_probedSize = 1000;
+    ASSERT_TRUE(PumpUntilValue(89));
+    monitor.Wait(INFINITE);
+    recorder_.Drain();
+    std::vector<int> values = recorder_.ProgressValues();
+    for (int value : values) EXPECT_TRUE(value == 0 || value == 44 || value == 89) << value;
+    EXPECT_EQ(89, values.back());
     EXPECT_EQ(89, counter_);
 }
 

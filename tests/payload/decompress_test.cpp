@@ -47,6 +47,11 @@ TEST_F(DecompressTest, UnpacksEveryRecord) {
         EXPECT_EQ(ReadBytes(output() + name), record.data) << testing::PrintToString(name);
     }
     EXPECT_EQ(report_.records, kClient.size());
+    // What the extraction monitor reads instead of walking the folder: the contents written.
+    unsigned long long total = 0, counted = 0;
+    for (const TestRecord& record : kClient) total += record.data.size();
+    ASSERT_EQ(UnpackedByteCount(nullptr, &counted), 1);
+    EXPECT_EQ(counted, total);
 }
 
 TEST_F(DecompressTest, PropertiesComeFromThePackage) {
