@@ -17,7 +17,12 @@ endfunction()
 # The tool runs in a prefix of its own, so that packing never meets a test's prefix.
 set(ENV{WINEPREFIX} ${BUILD}/wine/tools)
 set(ENV{ZEPHYN_BUILD} ${BUILD})
-execute_process(COMMAND ${SOURCE}/scripts/wine-prefix ${BUILD}/wine/tools RESULT_VARIABLE result)
+if(EXISTS ${BUILD}/wine/tools/.zephyn-ready)
+  execute_process(COMMAND ${SOURCE}/scripts/wine-prefix ${BUILD}/wine/tools RESULT_VARIABLE result)
+else()
+  execute_process(COMMAND ${SOURCE}/scripts/fresh-prefix ${BUILD}/wine/template ${BUILD}/wine/tools
+                  RESULT_VARIABLE result)
+endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cannot make the Wine prefix ${BUILD}/wine/tools")
 endif()
