@@ -1,5 +1,7 @@
 #include "engine/sha256.h"
 
+#include <cpuid.h>
+#include <immintrin.h>
 #include <string.h>
 
 namespace {
@@ -30,14 +32,53 @@ int HexValue(char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-}  // namespace
+bool DetectShaExtensions() {
+    unsigned int eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    const unsigned int kSsse3 = 1u << 9, kSse41 = 1u << 19;
+    if ((ecx & (kSsse3 | kSse41)) != (kSsse3 | kSse41)) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    return (ebx & (1u << 29)) != 0;
+}
 
-CSha256::CSha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
-      length_(0),
-      buffered_(0) {}
+// The processor's SHA-256 rounds: state[0..7] as in FIPS 180-4, count 64-byte blocks. The
+// stack is realigned on entry: a thread's stack is only 4-byte aligned on 32-bit Windows.
+__attribute__((target("sha,ssse3,sse4.1"), force_align_arg_pointer)) void ExtensionBlocks(
+    uint32_t state[8], const unsigned char* data, size_t count) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0])), 0xB1);
+    __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4])), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[4];
+        for (int i = 0; i < 4; ++i)
+            w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+#pragma GCC unroll 16
+        for (int group = 0; group < 16; ++group) {
+            // w[group % 4] holds the four words four groups back; the next four come from them
+            // and the three groups after them.
+            if (group >= 4) {
+                __m128i next = _mm_sha256msg1_epu32(w[group % 4], w[(group + 1) % 4]);
+                next = _mm_add_epi32(next, _mm_alignr_epi8(w[(group + 3) % 4], w[(group + 2) % 4], 4));
+                w[group % 4] = _mm_sha256msg2_epu32(next, w[(group + 3) % 4]);
+            }
+            __m128i message = _mm_add_epi32(
+                w[group % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * group])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(message, 0x0E));
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
 
-void CSha256::Block(const unsigned char* block) {
+void PortableBlock(uint32_t state[8], const unsigned char* block) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian(block + 4 * i);
     for (int i = 16; i < 64; ++i) {
@@ -45,8 +86,8 @@ void CSha256::Block(const unsigned char* block) {
         uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     for (int i = 0; i < 64; ++i) {
         uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
         uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
@@ -59,14 +100,35 @@ void CSha256::Block(const unsigned char* block) {
         b = a;
         a = t1 + t2;
     }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-    state_[4] += e;
-    state_[5] += f;
-    state_[6] += g;
-    state_[7] += h;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+}
+
+}  // namespace
+
+bool Sha256ProcessorExtensionsPresent() {
+    static const bool present = DetectShaExtensions();
+    return present;
+}
+
+CSha256::CSha256(bool allowExtensions)
+    : useExtensions_(allowExtensions && Sha256ProcessorExtensionsPresent()),
+      state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      length_(0),
+      buffered_(0) {}
+
+void CSha256::Blocks(const unsigned char* blocks, size_t count) {
+    if (useExtensions_) {
+        ExtensionBlocks(state_, blocks, count);
+        return;
+    }
+    for (; count > 0; --count, blocks += 64) PortableBlock(state_, blocks);
 }
 
 void CSha256::Update(const void* data, size_t size) {
@@ -79,10 +141,13 @@ void CSha256::Update(const void* data, size_t size) {
         bytes += take;
         size -= take;
         if (buffered_ < 64) return;
-        Block(buffer_);
+        Blocks(buffer_, 1);
         buffered_ = 0;
     }
-    for (; size >= 64; bytes += 64, size -= 64) Block(bytes);
+    size_t whole = size / 64;
+    Blocks(bytes, whole);
+    bytes += 64 * whole;
+    size -= 64 * whole;
     memcpy(buffer_, bytes, size);
     buffered_ = size;
 }

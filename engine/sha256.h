@@ -6,16 +6,23 @@
 
 const size_t kSha256Size = 32;
 
+// Where the processor has the SHA extensions, the blocks are hashed with them: the 50 MB
+// package is checked in a few hundredths of a second instead of a few tenths, time the user
+// would otherwise spend looking at a bar that does not move yet.
+bool Sha256ProcessorExtensionsPresent();
+
 class CSha256 {
 public:
-    CSha256();
+    // allowExtensions false keeps to the portable code (tests compare the two).
+    explicit CSha256(bool allowExtensions = true);
     void Update(const void* data, size_t size);
     // Writes the digest; the object must be reset (or discarded) before further use.
     void Final(unsigned char digest[kSha256Size]);
 
 private:
-    void Block(const unsigned char* block);
+    void Blocks(const unsigned char* blocks, size_t count);
 
+    bool useExtensions_;
     uint32_t state_[8];
     uint64_t length_;  // bytes hashed so far
     unsigned char buffer_[64];

@@ -37,6 +37,23 @@ TEST(Sha256Test, PiecesGiveTheSameDigestAsOneCall) {
     }
 }
 
+// The processor's SHA extensions, where present, and the portable code agree on every length
+// around the block and padding boundaries and on a large input in odd pieces.
+TEST(Sha256Test, ProcessorExtensionsAndPortableCodeAgree) {
+    std::string text;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i) text += static_cast<char>((i * 2654435761u) >> 13);
+    auto digestOf = [&](bool allowExtensions, size_t size, size_t piece) {
+        CSha256 hash(allowExtensions);
+        for (size_t at = 0; at < size; at += piece) hash.Update(text.data() + at, std::min(piece, size - at));
+        unsigned char digest[kSha256Size];
+        hash.Final(digest);
+        return std::string(reinterpret_cast<char*>(digest), kSha256Size);
+    };
+    for (size_t size = 0; size <= 200; ++size) EXPECT_EQ(digestOf(true, size, 7), digestOf(false, size, 7)) << size;
+    EXPECT_EQ(digestOf(true, text.size(), 100003), digestOf(false, text.size(), 4096));
+    RecordProperty("processor_extensions", Sha256ProcessorExtensionsPresent() ? "yes" : "no");
+}
+
 TEST(Sha256Test, ParsesHexDigests) {
     const char text[] = " BA7816BF8F01CFEA414140DE5DAE2223b00361a396177a9cb410ff61f20015ad\r\n";
     unsigned char digest[kSha256Size];
