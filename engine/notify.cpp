@@ -13,19 +13,86 @@ int SendStatusText(HWND window, const wchar_t* text) {
     return 1;
 }
 
+namespace {
+
+// The texts PostStatusText has handed to a message and nobody has released yet. Code 3 carries
+// a pointer, and any program that can post to the window can post code 3 with any value: the
+// window reads and releases only what this process really posted. The worker adds, the window
+// thread removes, hence the lock.
+SRWLOCK g_postedLock = SRWLOCK_INIT;
+wchar_t** g_posted = nullptr;  // owned array of owned texts
+size_t g_postedCount = 0;
+size_t g_postedCapacity = 0;
+
+bool RememberPosted(wchar_t* text) {
+    AcquireSRWLockExclusive(&g_postedLock);
+    bool ok = true;
+    if (g_postedCount == g_postedCapacity) {
+        size_t capacity = g_postedCapacity ? g_postedCapacity * 2 : 64;
+        wchar_t** grown = new (std::nothrow) wchar_t*[capacity];
+        if (grown) {
+            for (size_t i = 0; i < g_postedCount; ++i) grown[i] = g_posted[i];
+            delete[] g_posted;
+            g_posted = grown;
+            g_postedCapacity = capacity;
+        } else {
+            ok = false;
+        }
+    }
+    if (ok) g_posted[g_postedCount++] = text;
+    ReleaseSRWLockExclusive(&g_postedLock);
+    return ok;
+}
+
+bool IsPosted(const wchar_t* text) {
+    AcquireSRWLockShared(&g_postedLock);
+    bool found = false;
+    for (size_t i = 0; i < g_postedCount && !found; ++i) found = g_posted[i] == text;
+    ReleaseSRWLockShared(&g_postedLock);
+    return found;
+}
+
+// Forgets text; true when it was a posted text (and now belongs to the caller).
+bool ForgetPosted(const wchar_t* text) {
+    AcquireSRWLockExclusive(&g_postedLock);
+    bool found = false;
+    for (size_t i = 0; i < g_postedCount; ++i) {
+        if (g_posted[i] != text) continue;
+        g_posted[i] = g_posted[--g_postedCount];
+        found = true;
+        break;
+    }
+    ReleaseSRWLockExclusive(&g_postedLock);
+    return found;
+}
+
+}  // namespace
+
 void PostStatusText(HWND window, const wchar_t* text) {
     if (!window || !text) return;
     size_t length = wcslen(text);
     wchar_t* copy = new (std::nothrow) wchar_t[length + 1];
     if (!copy) return;
     wmemcpy(copy, text, length + 1);
-    if (!PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy)))
+    if (!RememberPosted(copy)) {
         delete[] copy;
+        return;
+    }
+    if (!PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy))) {
+        ForgetPosted(copy);
+        delete[] copy;
+    }
 }
 
-const wchar_t* PostedStatusText(LPARAM lParam) { return reinterpret_cast<const wchar_t*>(lParam); }
+const wchar_t* PostedStatusText(LPARAM lParam) {
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+    return text && IsPosted(text) ? text : nullptr;
+}
 
-void ReleasePostedStatusText(LPARAM lParam) { delete[] reinterpret_cast<wchar_t*>(lParam); }
+void ReleasePostedStatusText(LPARAM lParam) {
+    wchar_t* text = reinterpret_cast<wchar_t*>(lParam);
+    if (text && ForgetPosted(text)) delete[] text;
+}
 
 void PostProgress(HWND window, short value) {
     PostMessageW(window, WM_SETUP_NOTIFY, kNotifyProgress, static_cast<LPARAM>(value));

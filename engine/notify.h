@@ -23,7 +23,8 @@ int SendStatusText(HWND window, const wchar_t* text);
 // Posts WM_SETUP_NOTIFY code 3 without waiting. The text travels as a heap copy that belongs
 // to the message: the receiver reads it with PostedStatusText and must release it with
 // ReleasePostedStatusText once it has taken what it needs, so the sender may reuse its own
-// buffer at once. If the post fails the copy is released here.
+// buffer at once. If the post fails the copy is released here. PostedStatusText gives null
+// for a value this process did not post (or has released): code 3 can arrive from anyone.
 void PostStatusText(HWND window, const wchar_t* text);
 const wchar_t* PostedStatusText(LPARAM lParam);
 void ReleasePostedStatusText(LPARAM lParam);

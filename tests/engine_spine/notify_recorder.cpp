@@ -32,7 +32,8 @@ LRESULT CALLBACK NotifyRecorder::Proc(HWND window, UINT message, WPARAM wParam, 
         Report report = {wParam, 0, L""};
         if (wParam == kNotifyProgress) report.value = static_cast<short>(LOWORD(lParam));
         if (wParam == kNotifyStatusText && lParam) {
-            report.text = PostedStatusText(lParam);
+            const wchar_t* text = PostedStatusText(lParam);
+            report.text = text ? text : L"(not a posted text)";
             ReleasePostedStatusText(lParam);
         }
         self->reports_.push_back(report);
