@@ -1,11 +1,14 @@
 #include "engine/package_stream.h"
 
+#include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <new>
 
 #include "LzmaDec.h"
+#include "base/handles.h"
 
 namespace {
 
@@ -52,6 +55,78 @@ DecodeFault FaultOfResult(SRes result) {
     }
 }
 
+// Hands decoded pieces to the parser on a thread of its own, so that writing the files
+// overlaps decoding: the decoder fills one buffer while the parser writes out the ones before.
+// Pieces reach the parser whole and in order; once it stops, later pieces are dropped.
+class CPieceWriter {
+public:
+    explicit CPieceWriter(CRecordParser* parser) : parser_(parser) {}
+    ~CPieceWriter() {
+        Finish();
+        for (unsigned char* buffer : buffers_) delete[] buffer;
+    }
+    CPieceWriter(const CPieceWriter&) = delete;
+    CPieceWriter& operator=(const CPieceWriter&) = delete;
+
+    int Start(size_t bufferSize) {
+        for (unsigned char*& buffer : buffers_) {
+            buffer = new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1];
+            if (!buffer) return 0;
+        }
+        free_.attach(CreateSemaphoreW(nullptr, kPieces, kPieces, nullptr));
+        filled_.attach(CreateSemaphoreW(nullptr, 0, kPieces, nullptr));
+        if (!free_ || !filled_) return 0;
+        thread_.attach(CreateThread(nullptr, 0, &CPieceWriter::Run, this, 0, nullptr));
+        return thread_.valid();
+    }
+
+    // Waits until a buffer is free and lends it out until Submit.
+    unsigned char* NextFree() {
+        WaitForSingleObject(free_.get(), INFINITE);
+        return buffers_[produce_];
+    }
+    void Submit(size_t count) {
+        lengths_[produce_] = count;
+        produce_ = (produce_ + 1) % kPieces;
+        ReleaseSemaphore(filled_.get(), 1, nullptr);
+    }
+    // Lends back a buffer taken with NextFree without handing it on.
+    void Return() { ReleaseSemaphore(free_.get(), 1, nullptr); }
+    bool ParserStopped() const { return stopped_; }
+
+    // Sends the end and waits until every piece has been handed on. 1 when the parser took all.
+    int Finish() {
+        if (thread_) {
+            NextFree();
+            Submit(0);
+            WaitForSingleObject(thread_.get(), INFINITE);
+            thread_.reset();
+        }
+        return !stopped_;
+    }
+
+private:
+    static const int kPieces = 3;
+
+    static DWORD WINAPI Run(void* self) {
+        CPieceWriter* writer = static_cast<CPieceWriter*>(self);
+        for (int consume = 0;; consume = (consume + 1) % kPieces) {
+            WaitForSingleObject(writer->filled_.get(), INFINITE);
+            size_t count = writer->lengths_[consume];
+            if (count == 0) return 0;
+            if (!writer->stopped_ && !writer->parser_->Feed(writer->buffers_[consume], count)) writer->stopped_ = true;
+            ReleaseSemaphore(writer->free_.get(), 1, nullptr);
+        }
+    }
+
+    CRecordParser* parser_;  // not owned; touched only by the thread while it runs
+    unsigned char* buffers_[kPieces] = {};
+    size_t lengths_[kPieces] = {};
+    int produce_ = 0;
+    std::atomic<bool> stopped_{false};
+    KernelHandle free_, filled_, thread_;
+};
+
 }  // namespace
 
 const char* DescribeDecodeFault(DecodeFault fault) {
@@ -86,27 +161,28 @@ int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, con
     LzmaDec_Init(decoder.get());
 
     size_t bufferSize = decodedSize < kDecodeBufferSize ? decodedSize : kDecodeBufferSize;
-    unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1];
-    if (!buffer) {
+    CPieceWriter pieces(parser);
+    if (!pieces.Start(bufferSize)) {
         *fault = kDecodeNoMemory;
         return 0;
     }
 
     *fault = kDecodeOk;
     uint32_t produced = 0;
-    while (produced < decodedSize) {
+    while (produced < decodedSize && !pieces.ParserStopped()) {
         SizeT want = decodedSize - produced < bufferSize ? decodedSize - produced : bufferSize;
         SizeT outLength = want;
         SizeT inLength = streamSize;
         ELzmaStatus status;
+        unsigned char* buffer = pieces.NextFree();
         result = LzmaDec_DecodeToBuf(decoder.get(), buffer, &outLength, stream, &inLength, LZMA_FINISH_ANY, &status);
         stream += inLength;
         streamSize -= inLength;
         produced += static_cast<uint32_t>(outLength);
-        if (outLength && !parser->Feed(buffer, outLength)) {
-            *fault = kDecodeRecords;
-            break;
-        }
+        if (outLength)
+            pieces.Submit(outLength);
+        else
+            pieces.Return();
         if (result != SZ_OK) {
             *fault = FaultOfResult(result);
             break;
@@ -117,7 +193,9 @@ int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, con
             break;
         }
     }
-    delete[] buffer;
+    // A piece the parser refused counts before a fault the decoder met later, as if each
+    // piece had been parsed the moment it was decoded.
+    if (!pieces.Finish()) *fault = kDecodeRecords;
     if (*fault != kDecodeOk) return 0;
     if (!parser->Finish()) {
         *fault = kDecodeRecords;
