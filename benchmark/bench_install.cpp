@@ -22,6 +22,7 @@
 #include "engine/payload.h"
 #include "engine/product.h"
 #include "engine/setup_thread.h"
+#include "engine/sha256.h"
 
 namespace {
 
@@ -143,17 +144,22 @@ private:
 // Distinct values 0..89 (the extraction's share of the scale) and the longest time between
 // two of them, in arrival order.
 void PrintExtractionProgress() {
-    int values = 0;
+    int values = 0, before = -1, longestAfter = -1;
     double previous = 0, longest = 0;
     for (int value = 0; value <= 89; ++value) {
         double at = g_recording.progressTime[value];
         if (at == 0) continue;
-        if (values > 0 && at - previous > longest) longest = at - previous;
+        if (values > 0 && at - previous > longest) {
+            longest = at - previous;
+            longestAfter = before;
+        }
         previous = at;
+        before = value;
         ++values;
     }
     printf("progress_values: %d\n", values);
     printf("progress_max_gap_ms: %.0f\n", longest * 1000.0);
+    printf("progress_max_gap_after: %d\n", longestAfter);
 }
 
 struct ExtractJob {
@@ -181,7 +187,16 @@ int BenchExtract(HWND window) {
     wchar_t app[MAX_PATH];
     FormatText(app, MAX_PATH, L"%ls\\app", job.workFolder);
     PrepareFolder(app, 1);
+    // How soon the first bytes and the first percent arrive: the bar's first move.
+    double begun = Now(), firstBytes = 0, firstPercent = 0;
+    unsigned long long percent = static_cast<unsigned long long>(CurrentProductInfo()->installSize / 100);
     HANDLE thread = CreateThread(nullptr, 0, RunExtract, &job, 0, nullptr);
+    while (WaitForSingleObject(thread, 1) == WAIT_TIMEOUT && !firstPercent) {
+        unsigned long long bytes = 0;
+        UnpackedByteCount(nullptr, &bytes);
+        if (bytes && !firstBytes) firstBytes = Now();
+        if (bytes >= percent && !firstPercent) firstPercent = Now();
+    }
     PumpUntilQuit();
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
@@ -191,6 +206,8 @@ int BenchExtract(HWND window) {
         return 1;
     }
     printf("extract_seconds: %.3f\n", job.seconds);
+    printf("first_bytes_ms: %.0f\n", (firstBytes - begun) * 1000.0);
+    printf("first_percent_ms: %.0f\n", (firstPercent - begun) * 1000.0);
     printf("status_texts: %d\n", g_recording.statusTexts);
     return 0;
 }
@@ -202,16 +219,34 @@ int BenchPhases() {
     if (!MakeWorkFolder(workFolder)) return 1;
     FormatText(package, MAX_PATH, L"%ls\\app.7z", workFolder);
     FormatText(output, MAX_PATH, L"%ls\\app\\", workFolder);
+    // The two halves of the check, each on its own: hashing the resource, writing it out.
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(kPackageResourceId), kPackageResourceType);
+    const void* bytes = found ? LockResource(LoadResource(self, found)) : nullptr;
+    DWORD size = found ? SizeofResource(self, found) : 0;
+    unsigned char digest[kSha256Size];
+    double hashStart = Now();
+    if (bytes) Sha256(bytes, size, digest);
+    double hashed = Now();
+    WriteResourceToFile(self, kPackageResourceType, kPackageResourceId, package);
+    double copied = Now();
+    wchar_t second[MAX_PATH];
+    FormatText(second, MAX_PATH, L"%ls\\second.7z", workFolder);
+    WriteResourceToFile(self, kPackageResourceType, kPackageResourceId, second);
+    printf("second_write_seconds: %.3f\n", Now() - copied);
+    printf("hash_seconds: %.3f\n", hashed - hashStart);
+    printf("package_write_seconds: %.3f\n", copied - hashed);
+
     double start = Now();
-    int written = WriteVerifiedPackage(GetModuleHandleW(nullptr), package);
+    int written = WriteVerifiedPackage(self, package);
     double verified = Now();
     CISCompressor compressor;
     compressor.propertiesSize = kLzmaPropertiesSize;
     int unpacked = written && compressor.Decompress(package, output);
     double decoded = Now();
-    unsigned long long size = 0;
+    unsigned long long folderSize = 0;
     const int walks = 20;
-    for (int i = 0; i < walks; ++i) GetFolderSize(output, &size);
+    for (int i = 0; i < walks; ++i) GetFolderSize(output, &folderSize);
     double walked = Now();
     DeleteFolderWithContents(workFolder);
     double deleted = Now();

@@ -53,11 +53,27 @@ def build(client):
     run_logged([os.path.join(ROOT, "scripts", "build"), "bench_install", "ZephynSetup"], env)
 
 
-def wine_run(args, fresh_prefix=None):
+def settle():
+    """Each timed run starts with nothing waiting to be written back: a run should not pay
+    for the writes of the one before it (or of copying a prefix)."""
+    subprocess.run(["sync"])
+
+
+def fresh_prefix(name):
+    """A prefix copied from the build's template, as the tests' fresh prefixes are, so that an
+    install meets a machine nothing was installed on."""
+    prefix = os.path.join(BUILD, "wine", name)
+    remove_prefix(prefix)
+    subprocess.run(["cp", "-a", os.path.join(BUILD, "wine", "template"), prefix], check=True)
+    return prefix
+
+
+def wine_run(args, prefix=None):
     env = dict(os.environ, ZEPHYN_BUILD=BUILD)
     env.pop("ZEPHYN_FRESH_PREFIX", None)
-    if fresh_prefix:
-        env["ZEPHYN_FRESH_PREFIX"] = fresh_prefix
+    if prefix:
+        env["WINEPREFIX"] = prefix
+    settle()
     result = subprocess.run([os.path.join(ROOT, "scripts", "wine-run")] + args, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     figures = dict(re.findall(r"^(\w+): ([-0-9.]+)\s*$", result.stdout, re.M))
@@ -66,7 +82,15 @@ def wine_run(args, fresh_prefix=None):
     return figures
 
 
+def remove_prefix(prefix):
+    """The installs' prefix is over a gigabyte: it goes once the figures are in."""
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
 def native_decode_seconds(stream):
+    settle()
     with open(os.devnull, "wb") as null:
         start = time.perf_counter()
         # The stream carries no end marker, so xz ends with "unexpected end of input" once it
@@ -77,6 +101,7 @@ def native_decode_seconds(stream):
 
 def copy_seconds(tree, target):
     shutil.rmtree(target, ignore_errors=True)
+    settle()
     start = time.perf_counter()
     subprocess.run(["cp", "-r", tree, target], check=True)
     seconds = time.perf_counter() - start
@@ -134,7 +159,7 @@ def main():
     for i in range(RUNS):
         log("install run %d of %d" % (i + 1, RUNS))
         floor = native_decode_seconds(stream) + copy_seconds(client, copy_target)
-        figures = wine_run([bench, "install"], fresh_prefix="bench-install")
+        figures = wine_run([bench, "install"], prefix=fresh_prefix("fresh-bench-install"))
         seconds = float(figures["install_seconds"])
         installs.append(seconds)
         floors.append(floor)
@@ -142,6 +167,8 @@ def main():
         peaks.append(float(figures["peak_private_bytes"]) / (1024 * 1024))
         values.append(int(figures["progress_values"]))
         gaps.append(float(figures["progress_max_gap_ms"]))
+
+    remove_prefix(os.path.join(BUILD, "wine", "fresh-bench-install"))
 
     native_median = statistics.median(native)
     extract_median = statistics.median(extract)

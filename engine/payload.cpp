@@ -105,6 +105,61 @@ void PostFailure(HWND window, const wchar_t* format) {
     PostStepFailed(window);
 }
 
+// The package resource of module, only if its SHA-256 matches the digest resource.
+int FindVerifiedPackage(HMODULE module, ResourceBytes* package) {
+    ResourceBytes digestText;
+    if (!FindResourceBytes(module, kPackageResourceType, kPackageResourceId, package)) return 0;
+    if (!FindResourceBytes(module, kPackageHashResourceType, kPackageResourceId, &digestText)) return 0;
+    unsigned char expected[kSha256Size], actual[kSha256Size];
+    if (!ParseSha256Hex(reinterpret_cast<const char*>(digestText.bytes), digestText.size, expected)) return 0;
+    Sha256(package->bytes, package->size, actual);
+    return memcmp(expected, actual, kSha256Size) == 0;
+}
+
+// Writes the package file on a thread of its own while the same, already verified, bytes are
+// unpacked: unpacking need not wait for 50 MB to reach the disk first. The file is created
+// before anything is unpacked, so a folder that cannot take it still fails the step at once.
+class CPackageFileWriter {
+public:
+    ~CPackageFileWriter() { Finish(); }
+
+    int Create(const wchar_t* target) {
+        file_.attach(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file_.valid();
+    }
+
+    void Start(const ResourceBytes& bytes) {
+        bytes_ = bytes;
+        thread_.attach(CreateThread(nullptr, 0, &CPackageFileWriter::Run, this, 0, nullptr));
+        if (!thread_) Write();  // no thread to spare: write it now
+    }
+
+    // Waits for the writing to end. 1 when every byte reached the file and it closed.
+    int Finish() {
+        if (thread_) {
+            WaitForSingleObject(thread_.get(), INFINITE);
+            thread_.reset();
+        }
+        if (file_ && !CloseHandle(file_.detach())) written_ = false;
+        return written_;
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        static_cast<CPackageFileWriter*>(self)->Write();
+        return 0;
+    }
+    void Write() {
+        DWORD written = 0;
+        written_ = WriteFile(file_.get(), bytes_.bytes, bytes_.size, &written, nullptr) && written == bytes_.size;
+    }
+
+    FileHandle file_;
+    KernelHandle thread_;
+    ResourceBytes bytes_ = {nullptr, 0};
+    bool written_ = false;
+};
+
 }  // namespace
 
 int ExtractPayload(HWND window, const wchar_t* workFolder) {
@@ -114,19 +169,30 @@ int ExtractPayload(HWND window, const wchar_t* workFolder) {
 int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
     if (IsEmptyText(workFolder)) return 0;
     g_unpackedBytes = 0;
+    const wchar_t kExtractFailed[] = L"\"%ls\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！";
     PostProductText(window, L"正在提取\"%ls\"安装文件");
     wchar_t packagePath[MAX_PATH];
-    if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !WriteVerifiedPackage(module, packagePath)) {
-        PostFailure(window, L"\"%ls\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！");
+    ResourceBytes package;
+    CPackageFileWriter packageFile;
+    if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !FindVerifiedPackage(module, &package) ||
+        !packageFile.Create(packagePath)) {
+        PostFailure(window, kExtractFailed);
         return 0;
     }
+    // Unpacked from the verified bytes themselves, not from the copy on disk, which is written
+    // meanwhile and which nothing after the check could have changed, either.
+    packageFile.Start(package);
     PostProductText(window, L"正在解压\"%ls\"安装文件");
     wchar_t outputFolder[MAX_PATH];
     int unpacked = 0;
     if (FormatText(outputFolder, MAX_PATH, L"%ls\\app\\", workFolder)) {
         CISCompressor compressor;
         compressor.propertiesSize = kLzmaPropertiesSize;
-        unpacked = compressor.Decompress(packagePath, outputFolder);
+        unpacked = compressor.DecompressBytes(package.bytes, package.size, outputFolder);
+    }
+    if (!packageFile.Finish()) {
+        PostFailure(window, kExtractFailed);
+        return 0;
     }
     if (!unpacked) {
         PostFailure(window, L"\"%ls\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！");
@@ -142,13 +208,8 @@ int WriteResourceToFile(HMODULE module, const wchar_t* typeName, int id, const w
 }
 
 int WriteVerifiedPackage(HMODULE module, const wchar_t* target) {
-    ResourceBytes package, digestText;
-    if (!FindResourceBytes(module, kPackageResourceType, kPackageResourceId, &package)) return 0;
-    if (!FindResourceBytes(module, kPackageHashResourceType, kPackageResourceId, &digestText)) return 0;
-    unsigned char expected[kSha256Size], actual[kSha256Size];
-    if (!ParseSha256Hex(reinterpret_cast<const char*>(digestText.bytes), digestText.size, expected)) return 0;
-    Sha256(package.bytes, package.size, actual);
-    if (memcmp(expected, actual, kSha256Size) != 0) return 0;
+    ResourceBytes package;
+    if (!FindVerifiedPackage(module, &package)) return 0;
     return WriteBytesToFile(target, package.bytes, package.size);
 }
 
@@ -190,20 +251,26 @@ int CISCompressor::Decompress(const wchar_t* packagePath, const wchar_t* outputF
     g_unpackedBytes = 0;
     if (IsEmptyText(packagePath) || IsEmptyText(outputFolder)) return 0;
     if (!MapPackage(packagePath, &mapping)) return 0;
-    int ok = DecodeMapped(outputFolder);
+    int ok = DecodeBytes(static_cast<const unsigned char*>(mapping.view.get()), mapping.size, outputFolder);
     UnmapPackage(&mapping);
     return ok;
 }
 
-int CISCompressor::DecodeMapped(const wchar_t* outputFolder) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(mapping.view.get());
+int CISCompressor::DecompressBytes(const unsigned char* package, DWORD size, const wchar_t* outputFolder) {
+    report = UnpackReport();
+    g_unpackedBytes = 0;
+    if (!package || IsEmptyText(outputFolder)) return 0;
+    return DecodeBytes(package, size, outputFolder);
+}
+
+int CISCompressor::DecodeBytes(const unsigned char* bytes, DWORD size, const wchar_t* outputFolder) {
     PackageHeader header;
-    if (!ReadPackageHeader(bytes, mapping.size, &header) || propertiesSize != kLzmaPropertiesSize) return 0;
+    if (!ReadPackageHeader(bytes, size, &header) || propertiesSize != kLzmaPropertiesSize) return 0;
     memcpy(properties, header.properties, kLzmaPropertiesSize);
     CRecordFileWriter writer;
     if (!writer.Begin(outputFolder)) return 0;
     CRecordParser parser(&writer);
-    int ok = DecodeRecordArea(properties, propertiesSize, bytes + kPackageHeaderSize, mapping.size - kPackageHeaderSize,
+    int ok = DecodeRecordArea(properties, propertiesSize, bytes + kPackageHeaderSize, size - kPackageHeaderSize,
                               header.decodedSize, &parser, &report.decodeFault);
     report.parseFault = parser.fault();
     report.nameVerdict = parser.nameVerdict();

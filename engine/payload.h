@@ -14,8 +14,10 @@ const int kPackageResourceId = 112;
 extern const wchar_t kPackageResourceType[];      // "APP"
 extern const wchar_t kPackageHashResourceType[];  // "APPHASH"
 
-// Install step 1: writes the embedded package into the work folder and unpacks it into
-// "<work folder>\app\". Returns 1 when both succeeded; failures post their text and code 5.
+// Install step 1: checks the embedded package against its digest, then writes it into the
+// work folder while unpacking the checked bytes into "<work folder>\app\". Returns 1 when both
+// succeeded; failures post their text and code 5 (a package file that cannot be written fails
+// with the extraction text, also when it is noticed after unpacking).
 int ExtractPayload(HWND window, const wchar_t* workFolder);
 // The same with the resources of module, so that tests can hand it any package.
 int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder);
@@ -63,6 +65,8 @@ public:
     // it writes. 1 only when the whole stream decoded and every record was written inside the
     // output folder.
     int Decompress(const wchar_t* packagePath, const wchar_t* outputFolder);
+    // The same for a package already in memory (mapped): size bytes from package.
+    int DecompressBytes(const unsigned char* package, DWORD size, const wchar_t* outputFolder);
 
     PackageMapping mapping;
     DWORD propertiesSize;  // set to 5 before use
@@ -70,7 +74,7 @@ public:
     UnpackReport report;
 
 private:
-    int DecodeMapped(const wchar_t* outputFolder);
+    int DecodeBytes(const unsigned char* bytes, DWORD size, const wchar_t* outputFolder);
 };
 
 // Writes the records of a decoded area below outputFolder. 1 when the area ended cleanly and

@@ -164,6 +164,15 @@ TEST_F(ExtractTest, RecordThatCannotBeWrittenFailsWithTheUnpackingText) {
     EXPECT_EQ(Lines(), (std::vector<std::wstring>{kExtracting, kUnpacking, kUnpackFailed, kStepFailed}));
 }
 
+// The package file is written while the checked bytes unpack; one that cannot even be
+// created stops the step before anything is unpacked.
+TEST_F(ExtractTest, PackageFileThatCannotBeCreatedFailsWithTheExtractionTextBeforeUnpacking) {
+    ASSERT_TRUE(CreateDirectoryW((work_ + L"\\app.7z").c_str(), nullptr));
+    EXPECT_EQ(Extract(SignedModule(MakePackage(RecordArea(kClient)))), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{kExtracting, kExtractFailed, kStepFailed}));
+    EXPECT_TRUE(Unpacked().empty());
+}
+
 TEST_F(ExtractTest, OwnModuleWithoutPackageFailsWithTheExtractionText) {
     EXPECT_EQ(ExtractPayload(recorder_.window(), work_.c_str()), 0);
     recorder_.Drain();
