@@ -173,6 +173,30 @@ TEST(WriteConfigFilesTest, AnEarlierItemsFileKeepsItsNamesAndGetsTheNewOnes) {
               ItemsFile());
 }
 
+// The items go out in one section write; the file must read exactly as if each name had been
+// written with its own profile write, whatever the earlier file held.
+TEST(WriteConfigFilesTest, TheItemsSectionReadsAsIfWrittenNameByName) {
+    const std::wstring file = SharedDataFolder() + L"\\configure\\itemConfigure.ini";
+    const std::wstring reference = SharedDataFolder() + L"\\configure\\reference.ini";
+    const char* earlier[] = {
+        "",
+        "[other]\r\nbin=5\r\n",
+        "[ITEM]\r\nBIN=1\r\nold.dll=1\r\n[after]\r\nx=1\r\n",
+        "[ITEM]\r\n bin = 1\r\nbin=1\r\n;note\r\nCore.DLL=0\r\n",
+    };
+    ASSERT_GT(InstalledItems().Count(), 0u);
+    for (const char* before : earlier) {
+        WriteBytes(file, before);
+        WriteBytes(reference, before);
+        ASSERT_EQ(1, WriteInstalledItems());
+        const CInstalledItems& items = InstalledItems();
+        for (size_t i = 0; i < items.Count(); ++i)
+            WritePrivateProfileStringW(L"ITEM", items.NameAt(i), items.KindAt(i) ? L"1" : L"0", reference.c_str());
+        EXPECT_EQ(ReadBytes(reference), ReadBytes(file)) << "earlier file: " << before;
+    }
+    DeleteFileW(reference.c_str());
+}
+
 TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {
     UseTestProduct();
     std::wstring settings = SharedDataFolder() + L"\\configure\\configure.ini";
