@@ -7,4 +7,5 @@ add_library(lzma_sdk STATIC
 target_include_directories(lzma_sdk SYSTEM PUBLIC ${LZMA_SDK_DIR})
 # The encoder is only used by the payload tool, single-threaded.
 target_compile_definitions(lzma_sdk PUBLIC _7ZIP_ST)
-target_compile_options(lzma_sdk PRIVATE -O2 -w)
+# The decoder is the installer's longest step; unrolled loops decode measurably faster.
+target_compile_options(lzma_sdk PRIVATE -O2 -funroll-loops -w)
