@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "engine/folders.h"
 
 namespace {
 
@@ -37,22 +38,6 @@ std::wstring OwnFolder() {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     return FolderOf(path);
-}
-
-void RemoveAll(const std::wstring& path) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring child = path + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(child);
-            else DeleteFileW(child.c_str());
-        } while (FindNextFileW(find, &entry));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path.c_str());
 }
 
 // Wine's per-program setting that makes it look for the planted names as Windows does (a file
@@ -101,7 +86,7 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = std::wstring(temp) + L"dll_planting";
-        RemoveAll(root_);
+        DeleteFolderWithContents(root_.c_str());
         appFolder_ = root_ + L"\\download";
         startFolder_ = root_ + L"\\start";
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
@@ -118,7 +103,7 @@ protected:
     void TearDown() override {
         ForgetSettingsFor(L"plain_loader.exe");
         ForgetSettingsFor(L"ZephynSetup.exe");
-        RemoveAll(root_);
+        DeleteFolderWithContents(root_.c_str());
     }
 
     // Copies program from the build folder beside the planted DLLs and starts it from the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "engine/folders.h"
 #include "engine/secure_folder.h"
 #include "engine/setup_thread.h"
 
@@ -87,6 +88,16 @@ void ExpectOnlyWriters(PACL acl, const std::vector<std::vector<BYTE>>& writers, 
     }
 }
 
+// What survives a read-back on Wine as on Windows: every allowed entry holding any of rights
+// belongs to SYSTEM, the Administrators group or the installing user.
+void ExpectNoOneElseHolds(PACL acl, ACCESS_MASK rights) {
+    std::vector<std::vector<BYTE>> allowed = {Sid(WinLocalSystemSid), Sid(WinBuiltinAdministratorsSid), CurrentUserSid()};
+    for (const Entry& entry : Entries(acl)) {
+        if (entry.type != ACCESS_ALLOWED_ACE_TYPE || !(entry.mask & rights)) continue;
+        EXPECT_TRUE(Contains(allowed, entry.sid)) << "an entry for someone else, mask " << std::hex << entry.mask;
+    }
+}
+
 struct Descriptor {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     PACL dacl = nullptr;
@@ -103,28 +114,11 @@ protected:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         root_ = std::wstring(temp) + L"secure_folder_test";
-        RemoveAll(root_);
+        DeleteFolderWithContents(root_.c_str());
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         folder_ = root_ + L"\\work";
     }
-    void TearDown() override { RemoveAll(root_); }
-
-    static void RemoveAll(const std::wstring& path) {
-        std::wstring pattern = path + L"\\*";
-        WIN32_FIND_DATAW entry;
-        HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                std::wstring child = path + L"\\" + name;
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveAll(child);
-                else DeleteFileW(child.c_str());
-            } while (FindNextFileW(find, &entry));
-            FindClose(find);
-        }
-        RemoveDirectoryW(path.c_str());
-    }
+    void TearDown() override { DeleteFolderWithContents(root_.c_str()); }
 
     std::wstring root_;
     std::wstring folder_;
@@ -209,11 +203,7 @@ TEST_F(SecureFolderTest, ReadBackTheFolderGivesNoOneElseAnyRight) {
     Descriptor read;
     ASSERT_EQ(read.Read(folder_), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_NE(read.dacl, nullptr) << "a null list would let everyone in";
-    std::vector<std::vector<BYTE>> allowed = {Sid(WinLocalSystemSid), Sid(WinBuiltinAdministratorsSid), CurrentUserSid()};
-    for (const Entry& entry : Entries(read.dacl)) {
-        if (entry.type != ACCESS_ALLOWED_ACE_TYPE) continue;
-        EXPECT_TRUE(Contains(allowed, entry.sid)) << "an entry for someone else, mask " << std::hex << entry.mask;
-    }
+    ExpectNoOneElseHolds(read.dacl, ~ACCESS_MASK(0));
 }
 
 TEST_F(SecureFolderTest, ReadBackWhatIsCreatedInsideGivesNoOneElseWriteAccess) {
@@ -224,17 +214,13 @@ TEST_F(SecureFolderTest, ReadBackWhatIsCreatedInsideGivesNoOneElseWriteAccess) {
     HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
-    std::vector<std::vector<BYTE>> allowed = {Sid(WinLocalSystemSid), Sid(WinBuiltinAdministratorsSid), CurrentUserSid()};
     const ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
                                      FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
     for (const std::wstring& path : {sub, file}) {
         Descriptor read;
         ASSERT_EQ(read.Read(path), static_cast<DWORD>(ERROR_SUCCESS));
         ASSERT_NE(read.dacl, nullptr);
-        for (const Entry& entry : Entries(read.dacl)) {
-            if (entry.type != ACCESS_ALLOWED_ACE_TYPE || !(entry.mask & kWriteRights)) continue;
-            EXPECT_TRUE(Contains(allowed, entry.sid)) << "someone else may write, mask " << std::hex << entry.mask;
-        }
+        ExpectNoOneElseHolds(read.dacl, kWriteRights);
     }
 }
 
@@ -244,11 +230,7 @@ TEST(WorkFolderTest, TheWorkersFolderReadsBackWithTheWritersOnly) {
     Descriptor read;
     ASSERT_EQ(read.Read(work), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_NE(read.dacl, nullptr);
-    std::vector<std::vector<BYTE>> allowed = {Sid(WinLocalSystemSid), Sid(WinBuiltinAdministratorsSid), CurrentUserSid()};
-    for (const Entry& entry : Entries(read.dacl)) {
-        if (entry.type != ACCESS_ALLOWED_ACE_TYPE) continue;
-        EXPECT_TRUE(Contains(allowed, entry.sid)) << "an entry for someone else, mask " << std::hex << entry.mask;
-    }
+    ExpectNoOneElseHolds(read.dacl, ~ACCESS_MASK(0));
     RemoveDirectoryW(work);
 }
 
