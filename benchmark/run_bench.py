@@ -111,7 +111,7 @@ def copy_seconds(tree, target):
 
 def extract_stream(package, stream):
     """Writes the LZMA stream of the package (after its 9-byte header) and checks that native
-    xz decodes it to the size the header announces."""
+    xz decodes at least the size the header announces."""
     with open(package, "rb") as f:
         header = f.read(9)
         decoded_size = struct.unpack("<I", header[:4])[0]
@@ -126,7 +126,9 @@ def extract_stream(package, stream):
             if not chunk:
                 break
             produced += len(chunk)
-    if produced != decoded_size:
+    # Without an end marker xz decodes until the input ends, and the coder's final flush may
+    # decode into a few bytes past the announced size; fewer would mean a broken stream.
+    if produced < decoded_size:
         raise SystemExit("bench: xz decoded %d bytes, the package announces %d" % (produced, decoded_size))
     return decoded_size
 
