@@ -27,7 +27,13 @@ roundtrip() {
   tail -c +10 "$package" | LC_ALL=C xz --format=raw --lzma1=lc=3,lp=0,pb=2,dict=16MiB -d > "$work/$name.area" 2>"$work/xz.err"
   grep -qv 'Unexpected end of input' "$work/xz.err" && fail "$name: xz: $(cat "$work/xz.err")"
   local declared; declared=$(od -An -tu4 -N4 "$package" | tr -d ' ')
-  [ "$(stat -c %s "$work/$name.area")" = "$declared" ] || fail "$name: xz decoded $(stat -c %s "$work/$name.area") bytes, header says $declared"
+  # Without an end marker xz decodes on into the encoder's final flush bytes and may give a
+  # few bytes more than the stream holds; the record area is the declared size.
+  local decoded; decoded=$(stat -c %s "$work/$name.area")
+  if [ "$decoded" -lt "$declared" ] || [ "$decoded" -gt $((declared + 16)) ]; then
+    fail "$name: xz decoded $decoded bytes, header says $declared"
+  fi
+  truncate -s "$declared" "$work/$name.area"
   python3 - "$work/$name.area" "$folder" <<'PY' || fail "$name: xz's record area does not match the folder"
 import os, struct, sys
 area = open(sys.argv[1], 'rb').read()
@@ -59,7 +65,8 @@ printf 'deep' > "$odd/a/b/c/d/e/f/g/h/deep.txt"
 printf '会议' > "$odd/视联/操作手册.doc"
 printf 'dot' > "$odd/.hidden"
 printf 'x' > "$odd/spaces in name/x y.txt"
-head -c 300000 /dev/urandom > "$odd/a/random.bin"
+# Incompressible, but the same every run.
+python3 -c 'import random, sys; random.seed(7); sys.stdout.buffer.write(random.randbytes(300000))' > "$odd/a/random.bin"
 roundtrip odd "$odd"
 
 # Errors: one line on stderr, non-zero exit.
