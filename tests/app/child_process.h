@@ -21,3 +21,6 @@ HANDLE StartProgram(const std::wstring& program, const std::wstring& arguments);
 // its exit code; false when it did not end.
 bool WaitForExit(HANDLE process, DWORD* exitCode);
 bool IsRunning(HANDLE process);
+// The visible top-level window of the process, once it shows one (a generous guard against a
+// hang); null if the process ends first.
+HWND WaitForWindow(HANDLE process);

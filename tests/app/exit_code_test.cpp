@@ -5,30 +5,6 @@
 
 namespace {
 
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The visible top-level window of the process, once it shows one; null if it ends first.
-HWND WaitForWindow(HANDLE process) {
-    WindowSearch search = {GetProcessId(process), nullptr};
-    for (int round = 0; round < 600 && !search.found && IsRunning(process); ++round) {
-        EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (!search.found) Sleep(100);
-    }
-    return search.found;
-}
-
 TEST(Installer, ASecondInstanceEndsWith0AndClosingTheWindowEndsWith0) {
     std::wstring setup = ProgramFolder() + L"ZephynSetup.exe";
     HANDLE first = StartProgram(setup, L"");

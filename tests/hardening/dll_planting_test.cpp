@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "child_process.h"
 #include "engine/folders.h"
 
 namespace {
@@ -62,22 +63,6 @@ bool PreferFilesFor(const wchar_t* program) {
 
 void ForgetSettingsFor(const wchar_t* program) {
     RegDeleteKeyW(HKEY_CURRENT_USER, WineSettingsKey(program).c_str());
-}
-
-struct WindowSearch {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 class DllPlantingTest : public ::testing::Test {
@@ -159,14 +144,10 @@ TEST_F(DllPlantingTest, TheInstallerLoadsNoneOfThem) {
     KernelHandle processHandle(process.hProcess), thread(process.hThread);
     // By the time its window is up and idle the installer has started GDI+, drawn its pages
     // and loaded what the window needs.
-    WindowSearch search = {process.dwProcessId, false};
-    for (int i = 0; i < 600 && !search.found; ++i) {
-        if (WaitForSingleObject(processHandle.get(), 100) == WAIT_OBJECT_0) break;
-        EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    }
+    HWND window = WaitForWindow(processHandle.get());
     DWORD exitCode = 0;
     GetExitCodeProcess(processHandle.get(), &exitCode);
-    EXPECT_TRUE(search.found) << "the installer did not show its window; exit code " << exitCode;
+    EXPECT_NE(nullptr, window) << "the installer did not show its window; exit code " << exitCode;
     WaitForInputIdle(processHandle.get(), 10000);
     TerminateProcess(processHandle.get(), 0);
     WaitForSingleObject(processHandle.get(), 10000);
