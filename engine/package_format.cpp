@@ -4,8 +4,6 @@
 
 const unsigned char kPackageProperties[kLzmaPropertiesSize] = {0x5D, 0x00, 0x00, 0x00, 0x01};
 
-namespace {
-
 uint32_t LoadLittleEndian(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -13,6 +11,8 @@ uint32_t LoadLittleEndian(const unsigned char* p) {
 void StoreLittleEndian(uint32_t value, unsigned char* p) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
+
+namespace {
 
 bool IsForbiddenCharacter(wchar_t c) {
     return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'/' || c == L'|' ||

@@ -20,6 +20,10 @@ const size_t kMaxJoinedPathChars = 259;  // an output folder plus a name, withou
 // lc 3, lp 0, pb 2, dictionary 16 MiB.
 extern const unsigned char kPackageProperties[kLzmaPropertiesSize];
 
+// The format's 32-bit fields (sizes, the properties' dictionary size) are little-endian.
+uint32_t LoadLittleEndian(const unsigned char* p);
+void StoreLittleEndian(uint32_t value, unsigned char* p);
+
 struct PackageHeader {
     uint32_t decodedSize;
     unsigned char properties[kLzmaPropertiesSize];

@@ -19,19 +19,13 @@ void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; 
 void FreeBlock(void*, void* address) { free(address); }
 ISzAlloc g_allocator = {AllocateBlock, FreeBlock};
 
-uint32_t DictionarySize(const unsigned char* properties) {
-    return uint32_t(properties[1]) | (uint32_t(properties[2]) << 8) | (uint32_t(properties[3]) << 16) |
-           (uint32_t(properties[4]) << 24);
-}
-
 // A dictionary larger than the whole output is never reached back into, so the decoder gets
 // one no larger than the decoded size: small packages stay small in memory, and properties
 // that announce gigabytes cannot make the allocation fail for a stream that needs little.
+// The dictionary size is the four bytes after the lc/lp/pb byte.
 void CapDictionary(unsigned char* properties, uint32_t decodedSize) {
     uint32_t needed = decodedSize < 4096 ? 4096 : decodedSize;
-    uint32_t size = DictionarySize(properties);
-    if (size <= needed) return;
-    for (int i = 0; i < 4; ++i) properties[1 + i] = static_cast<unsigned char>(needed >> (8 * i));
+    if (LoadLittleEndian(properties + 1) > needed) StoreLittleEndian(needed, properties + 1);
 }
 
 class CLzmaDecoder {
