@@ -41,14 +41,6 @@ bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     }
 }
 
-// Copies folder into buffer with exactly one trailing "\". Returns false when it does not fit.
-bool WithTrailingSlash(const wchar_t* folder, wchar_t (&buffer)[MAX_PATH]) {
-    size_t length = CopyText(buffer, folder);
-    if (folder[length] != L'\0') return false;
-    if (length > 0 && buffer[length - 1] == L'\\') return true;
-    return AppendText(buffer, L"\\") != 0;
-}
-
 // Removes a folder's contents without regard to names or attributes: the worker's own
 // folders hold nothing the user put there.
 bool DeleteEverythingBelow(const wchar_t* folder) {
@@ -128,7 +120,7 @@ int CreateFolderChain(const wchar_t* path) {
 int PrepareFolder(const wchar_t* path, int mode) {
     if (IsEmptyText(path)) return 0;
     wchar_t folder[MAX_PATH];
-    if (!WithTrailingSlash(path, folder)) return 0;
+    if (!CopyWithTrailingSlash(path, folder)) return 0;
     if (mode == 1) {
         if (PathExists(folder)) DeleteFolderTree(folder);
         CreateDirectoryW(folder, nullptr);
@@ -163,7 +155,7 @@ void DeleteFolderTree(const wchar_t* folder) {
 int DeleteFolderWithContents(const wchar_t* folder) {
     if (IsEmptyText(folder) || !PathExists(folder)) return 0;
     wchar_t withSlash[MAX_PATH];
-    if (!WithTrailingSlash(folder, withSlash)) return 0;
+    if (!CopyWithTrailingSlash(folder, withSlash)) return 0;
     bool ok = DeleteEverythingBelow(withSlash);
     DWORD attributes = GetFileAttributesW(withSlash);
     if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(withSlash, attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -175,9 +167,8 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
     *size = 0;
     if (IsEmptyText(folder)) return 0;
     wchar_t withSlash[MAX_PATH];
-    if (!WithTrailingSlash(folder, withSlash)) return 0;
-    DWORD attributes = GetFileAttributesW(withSlash);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (!CopyWithTrailingSlash(folder, withSlash)) return 0;
+    if (!IsExistingFolder(withSlash)) return 0;
     bool ok = true;
     unsigned long long total = SizeBelow(withSlash, &ok);
     if (!ok) return 0;
@@ -189,7 +180,7 @@ int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
     if (IsEmptyText(source) || IsEmptyText(target) || !PathExists(source)) return 0;
     wchar_t from[MAX_PATH];
     wchar_t to[MAX_PATH];
-    if (!WithTrailingSlash(source, from) || !WithTrailingSlash(target, to)) return 0;
+    if (!CopyWithTrailingSlash(source, from) || !CopyWithTrailingSlash(target, to)) return 0;
     // The chosen folder's parents need not exist yet ("Corvane" in Program Files, say).
     CreateFolderChain(to);
     return CopyFolderTree(from, to, &OnCopyItem, window);
@@ -198,8 +189,7 @@ int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data) {
     if (IsEmptyText(source) || IsEmptyText(target) || IsReparsePoint(target)) return 0;
     PrepareFolder(target, 0);
-    DWORD targetAttributes = GetFileAttributesW(target);
-    if (targetAttributes == INVALID_FILE_ATTRIBUTES || !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (!IsExistingFolder(target)) return 0;
     wchar_t pattern[MAX_PATH];
     if (!FormatText(pattern, MAX_PATH, L"%ls*.*", source)) return 0;
     WIN32_FIND_DATAW entry;
@@ -218,6 +208,19 @@ int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallbac
         if (isFolder ? !CopyFolderTree(from, to, callback, data) : !CopyOneFile(from, to)) return 0;
     } while (FindNextFileW(find.get(), &entry));
     return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+int IsExistingFolder(const wchar_t* path) {
+    if (IsEmptyText(path)) return 0;
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int CopyWithTrailingSlash(const wchar_t* folder, wchar_t (&buffer)[MAX_PATH]) {
+    size_t length = CopyText(buffer, folder);
+    if (folder[length] != L'\0') return 0;
+    if (length > 0 && buffer[length - 1] == L'\\') return 1;
+    return AppendText(buffer, L"\\");
 }
 
 int IsExistingAbsolutePath(const wchar_t* path) { return HasDriveForm(path) && PathExists(path); }

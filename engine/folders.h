@@ -25,6 +25,11 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size);
 // Resolves a shell special folder (CSIDL number) into path (260 characters).
 int GetSpecialFolderPath(int csidl, wchar_t* path);
 
+// 1 when path names an existing folder (with or without a trailing "\").
+int IsExistingFolder(const wchar_t* path);
+// Copies folder into buffer with exactly one trailing "\"; 0 when it does not fit.
+int CopyWithTrailingSlash(const wchar_t* folder, wchar_t (&buffer)[MAX_PATH]);
+
 // "X:\..." form and the path exists.
 int IsExistingAbsolutePath(const wchar_t* path);
 // "X:\..." form and the drive root "X:\" exists.

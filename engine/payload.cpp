@@ -45,22 +45,14 @@ int WriteBytesToFile(const wchar_t* target, const unsigned char* bytes, DWORD si
     return WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
 }
 
-bool IsFolder(const wchar_t* path) {
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Writes each record as a file below the output folder while its bytes arrive. Names reach it
 // already checked by the parser, so a joined path cannot leave the folder.
 class CRecordFileWriter : public CRecordSink {
 public:
     int Begin(const wchar_t* outputFolder) {
-        if (IsEmptyText(outputFolder)) return 0;
-        size_t length = CopyText(folder_, outputFolder);
-        if (outputFolder[length] != L'\0') return 0;
-        if (folder_[length - 1] != L'\\' && !AppendText(folder_, L"\\")) return 0;
-        if (!IsFolder(folder_) && !CreateFolderChain(folder_)) return 0;
-        return IsFolder(folder_);
+        if (IsEmptyText(outputFolder) || !CopyWithTrailingSlash(outputFolder, folder_)) return 0;
+        if (!IsExistingFolder(folder_) && !CreateFolderChain(folder_)) return 0;
+        return IsExistingFolder(folder_);
     }
 
     int BeginRecord(const wchar_t* name, uint32_t) override {
@@ -72,7 +64,7 @@ public:
             CopyText(fileFolder, path);
             fileFolder[wcslen(folder_) + (lastSlash - name) + 1] = L'\0';
             // A folder that cannot be made shows up as the file that cannot be created.
-            if (!IsFolder(fileFolder)) CreateFolderChain(fileFolder);
+            if (!IsExistingFolder(fileFolder)) CreateFolderChain(fileFolder);
         }
         // Replaces an existing file whole: a name met twice leaves no tail of the longer one.
         file_.attach(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,

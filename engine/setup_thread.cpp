@@ -94,7 +94,7 @@ int MakeWorkFolder(wchar_t* path) {
     // be one we made, with an access list that keeps unelevated writers out. Whatever already
     // bears the name (never expected of a new GUID) is removed first, and creating fails if
     // anything is there again.
-    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) DeleteFolderWithContents(path);
+    DeleteFolderWithContents(path);
     return CreateSecureFolder(path);
 }
 

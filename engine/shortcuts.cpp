@@ -93,7 +93,7 @@ int ResetStartMenuFolder(const wchar_t* folderName) {
     if (!ProgramsMenuFolder(folderName, folder)) return 0;
     wchar_t withSlash[MAX_PATH];
     if (!FormatText(withSlash, MAX_PATH, L"%ls\\", folder)) return 0;
-    if (GetFileAttributesW(folder) != INVALID_FILE_ATTRIBUTES) DeleteFolderWithContents(withSlash);
+    DeleteFolderWithContents(withSlash);  // nothing to do when there is no folder yet
     CreateFolderChain(withSlash);
     return 1;
 }
