@@ -141,7 +141,10 @@ void DeleteFolderTree(const wchar_t* folder) {
         do {
             if (IsDotName(entry.cFileName)) continue;
             wchar_t path[MAX_PATH];
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (IsLinkAttributes(entry.dwFileAttributes) && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                // A junction or link goes itself; what it leads to is not ours to empty.
+                if (FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) RemoveDirectoryW(path);
+            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 if (FormatText(path, MAX_PATH, L"%ls%ls\\", folder, entry.cFileName)) DeleteFolderTree(path);
             } else if (FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) {
                 DeleteFileW(path);

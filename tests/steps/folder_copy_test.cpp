@@ -160,6 +160,18 @@ TEST_F(FolderCopyTest, DeleteFolderTreeLeavesDotNames) {
     EXPECT_EQ((std::vector<std::wstring>{L".keep"}), ListFolder(target_ + L"\\bin"));
 }
 
+TEST_F(FolderCopyTest, DeleteFolderTreeRemovesALinkWithoutEmptyingWhereItLeads) {
+    std::wstring elsewhere = root_ + L"\\elsewhere";
+    CreateFolderChain((elsewhere + L"\\").c_str());
+    WriteBytes(elsewhere + L"\\keep.txt", "not ours");
+    CreateFolderChain((target_ + L"\\").c_str());
+    ASSERT_TRUE(PlantFolderLink(target_ + L"\\bin", elsewhere));
+    DeleteFolderTree((target_ + L"\\").c_str());
+    // Whether the link itself could go depends on its kind (Wine cannot remove a host link
+    // through the file API); what it leads to must be untouched either way.
+    EXPECT_EQ("not ours", ReadBytes(elsewhere + L"\\keep.txt"));
+}
+
 TEST_F(FolderCopyTest, PrepareFolderModes) {
     ASSERT_EQ(1, Copy());
     EXPECT_EQ(0, PrepareFolder(target_.c_str(), 0));
