@@ -49,8 +49,8 @@ void PrintDecodeError(const wchar_t* packagePath, DecodeFault fault, ParseFault 
     }
 }
 
-// Decodes the package into sink; prints the error and returns 0 when it cannot.
-int ReadPackage(const wchar_t* packagePath, CRecordSink* sink, CRecordParser* parser) {
+// Decodes the package through parser into its sink; prints the error and returns 0 when it cannot.
+int ReadPackage(const wchar_t* packagePath, CRecordParser* parser) {
     PackageMapping mapping;
     if (!MapPackage(packagePath, &mapping)) {
         PrintError(L"cannot open \"%ls\" (missing, empty, or mapped by another unpacking)", packagePath);
@@ -84,7 +84,7 @@ void PrintSummary(const std::vector<InventoryEntry>& entries) {
 int ListPackage(const wchar_t* packagePath) {
     CInventorySink sink;
     CRecordParser parser(&sink);
-    if (!ReadPackage(packagePath, &sink, &parser)) return 0;
+    if (!ReadPackage(packagePath, &parser)) return 0;
     for (const InventoryEntry& entry : sink.entries()) PrintLine(L"%10lu  %ls", static_cast<unsigned long>(entry.size), entry.name.c_str());
     PrintSummary(sink.entries());
     return 1;
@@ -93,7 +93,7 @@ int ListPackage(const wchar_t* packagePath) {
 int VerifyPackage(const wchar_t* packagePath) {
     CInventorySink sink;
     CRecordParser parser(&sink);
-    if (!ReadPackage(packagePath, &sink, &parser)) return 0;
+    if (!ReadPackage(packagePath, &parser)) return 0;
     if (parser.pendingBytes() != 0) {
         PrintError(L"\"%ls\": %lu bytes after the last record", packagePath, static_cast<unsigned long>(parser.pendingBytes()));
         return 0;

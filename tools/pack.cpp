@@ -161,7 +161,6 @@ private:
     // Copies the current file's bytes after its header and name; a file whose size changed
     // since the folder was read would make the area disagree with its declared size.
     bool ReadData(unsigned char* out, size_t capacity, size_t* filled) {
-        if (pendingAt_ < pending_.size()) return true;
         if (dataLeft_ > 0) {
             DWORD want = static_cast<DWORD>(std::min<size_t>(capacity - *filled, dataLeft_));
             DWORD got = 0;
