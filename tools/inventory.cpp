@@ -4,13 +4,13 @@
 
 #include <stdint.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/package_format.h"
 #include "engine/package_stream.h"
 #include "engine/payload.h"
+#include "tools/case_clash.h"
 #include "tools/console.h"
 
 namespace {
@@ -100,15 +100,10 @@ int VerifyPackage(const wchar_t* packagePath) {
     }
     std::vector<std::wstring> names;
     for (const InventoryEntry& entry : sink.entries()) names.push_back(entry.name);
-    auto less = [](const std::wstring& a, const std::wstring& b) {
-        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    };
-    std::sort(names.begin(), names.end(), less);
-    for (size_t i = 1; i < names.size(); ++i) {
-        if (!less(names[i - 1], names[i])) {
-            PrintError(L"\"%ls\": \"%ls\" occurs more than once", packagePath, names[i].c_str());
-            return 0;
-        }
+    size_t first, second;
+    if (FindCaseClash(names, &first, &second)) {
+        PrintError(L"\"%ls\": \"%ls\" occurs more than once", packagePath, names[second].c_str());
+        return 0;
     }
     PrintSummary(sink.entries());
     return 1;

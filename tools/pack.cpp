@@ -12,6 +12,7 @@
 #include "LzmaEnc.h"
 #include "base/handles.h"
 #include "engine/package_format.h"
+#include "tools/case_clash.h"
 #include "tools/console.h"
 
 namespace {
@@ -63,10 +64,6 @@ bool CollectFiles(const std::wstring& root, const std::wstring& relative, std::v
     return true;
 }
 
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 bool CheckNames(std::vector<PackEntry>* entries) {
     for (const PackEntry& entry : *entries) {
         NameVerdict verdict = CheckRecordName(entry.name.c_str(), entry.name.size());
@@ -75,17 +72,12 @@ bool CheckNames(std::vector<PackEntry>* entries) {
             return false;
         }
     }
-    // Names that differ only in case would land in one file on Windows.
-    std::vector<const PackEntry*> folded;
-    for (const PackEntry& entry : *entries) folded.push_back(&entry);
-    std::sort(folded.begin(), folded.end(), [](const PackEntry* a, const PackEntry* b) {
-        return CompareStringOrdinal(a->name.c_str(), -1, b->name.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    });
-    for (size_t i = 1; i < folded.size(); ++i) {
-        if (SameIgnoringCase(folded[i - 1]->name, folded[i]->name)) {
-            PrintError(L"\"%ls\" and \"%ls\" differ only in case", folded[i - 1]->name.c_str(), folded[i]->name.c_str());
-            return false;
-        }
+    std::vector<std::wstring> names;
+    for (const PackEntry& entry : *entries) names.push_back(entry.name);
+    size_t first, second;
+    if (FindCaseClash(names, &first, &second)) {
+        PrintError(L"\"%ls\" and \"%ls\" differ only in case", names[first].c_str(), names[second].c_str());
+        return false;
     }
     std::sort(entries->begin(), entries->end(),
               [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
