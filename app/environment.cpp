@@ -6,6 +6,8 @@
 
 #include "base/handles.h"
 #include "base/text.h"
+#include "engine/installed_client.h"
+#include "engine/secure_folder.h"
 
 namespace {
 
@@ -14,18 +16,6 @@ const wchar_t* const kClientProgramFormats[] = {
     L"%ls\\qxlauncher.exe",   L"%ls\\zephyn.exe",    L"%ls\\download.exe",        L"%ls\\update_part.exe",
     L"%ls\\UnInit00.exe",     L"%ls\\Uninstall.exe", L"%ls\\tools\\qxr\\QXR.exe",
 };
-
-bool ReadInstalledClientFolder(wchar_t (&folder)[MAX_PATH]) {
-    RegKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\zephyn", 0, KEY_READ, key.receive()) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0;
-    DWORD bytes = sizeof(folder) - sizeof(wchar_t);
-    ZeroMemory(folder, sizeof(folder));
-    if (RegQueryValueExW(key.get(), L"work", nullptr, &type, reinterpret_cast<BYTE*>(folder), &bytes) != ERROR_SUCCESS)
-        return false;
-    return type == REG_SZ || type == REG_EXPAND_SZ;
-}
 
 bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
     wchar_t config[MAX_PATH];
@@ -44,17 +34,7 @@ StartupDecision DecideStartup(const wchar_t* osName, bool isAdmin, bool uacEnabl
     return kStartupRelaunch;
 }
 
-bool IsUserAdmin() {
-    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
-                                  0, 0, &administrators))
-        return false;
-    BOOL member = FALSE;
-    if (!CheckTokenMembership(nullptr, administrators, &member)) member = FALSE;
-    FreeSid(administrators);
-    return member != FALSE;
-}
+bool IsUserAdmin() { return TokenIsAdministrator(); }
 
 bool IsUacEnabled() {
     DWORD major = 0;

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "engine/product.h"
@@ -74,7 +75,7 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
     wchar_t launcher[MAX_PATH];
     if (!FormatText(infoFile, MAX_PATH, L"%ls\\configure\\info.ini", dataFolder) ||
         !FormatText(settingsFile, MAX_PATH, L"%ls\\configure\\configure.ini", dataFolder) ||
-        !FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", options.installDir))
+        !FormatClientLauncher(options.installDir, launcher))
         return 0;
 
     GrantUsersFullAccess(dataFolder);

@@ -2,13 +2,13 @@
 
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/notify.h"
 #include "engine/product.h"
 #include "engine/register.h"
 
 namespace {
 
-const wchar_t kClientKey[] = L"Software\\zephyn";
 const wchar_t kUninstallKeyFormat[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%ls";
 
 // Posts a failure text whose first argument is the product name.
@@ -33,7 +33,7 @@ void WriteClientKey(HWND window, const InstallOptions& options) {
     wchar_t dataFolder[MAX_PATH];
     wchar_t menu[12];
     wchar_t task[12];
-    bool launcherFits = FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", options.installDir);
+    bool launcherFits = FormatClientLauncher(options.installDir, launcher);
     bool dataResolved = GetSharedDataFolder(dataFolder);
     FormatText(menu, 12, L"%d", options.startMenuOption);
     FormatText(task, 12, L"%d", options.taskbarOption);
@@ -50,7 +50,7 @@ void WriteClientKey(HWND window, const InstallOptions& options) {
 
     PostStatusText(window, L"正在创建\"HKEY_CURRENT_USER\\Software\\zephyn\"键");
     CISRegister key;
-    if (!key.Create(HKEY_CURRENT_USER, kClientKey)) {
+    if (!key.Create(HKEY_CURRENT_USER, kClientSettingsKey)) {
         PostKeyFailure(window, L"HKEY_CURRENT_USER\\Software\\zephyn");
         return;
     }
@@ -154,8 +154,7 @@ int WriteUninstallEntry(HWND window, short* counter, InstallOptions options) {
     if (!product) return 0;
     wchar_t launcher[MAX_PATH];
     wchar_t uninstaller[MAX_PATH];
-    if (!FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", options.installDir) ||
-        !FormatText(uninstaller, MAX_PATH, L"%ls\\UnInit00.exe", options.installDir))
+    if (!FormatClientLauncher(options.installDir, launcher) || !FormatClientUninstaller(options.installDir, uninstaller))
         return 0;
     if (!WriteUninstallValues(product->productGuid, product->versionedName, launcher, product->fullVersion,
                               options.installDir, uninstaller, product->installSize, product->publisher,

@@ -2,6 +2,7 @@
 
 #include "base/handles.h"
 #include "base/text.h"
+#include "engine/installed_client.h"
 #include "engine/notify.h"
 #include "engine/processes.h"
 #include "engine/register.h"
@@ -124,12 +125,8 @@ int RemoveEarlierGeneration() {
 int RemovePreviousInstall(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     RemoveEarlierGeneration();
     wchar_t installed[MAX_PATH];
-    CISRegister key;
-    if (window && !IsEmptyText(workFolder) && key.Open(HKEY_CURRENT_USER, L"Software\\zephyn", KEY_READ) &&
-        key.QueryString(L"work", installed, MAX_PATH)) {
-        key.Close();
+    if (window && !IsEmptyText(workFolder) && ReadInstalledClientFolder(installed))
         StartCurrentUninstaller(window, workFolder, installed);
-    }
     RaiseProgress(window, counter);
     return 1;
 }

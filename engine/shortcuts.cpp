@@ -6,6 +6,7 @@
 #include "base/handles.h"
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/notify.h"
 #include "engine/os_version.h"
 #include "engine/product.h"
@@ -133,8 +134,8 @@ int CreateShortcutsOn(const wchar_t* osName, HWND window, const wchar_t* workFol
         wchar_t launcher[MAX_PATH];
         wchar_t uninstaller[MAX_PATH];
         wchar_t manual[MAX_PATH];
-        if (!FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", options.installDir)) launcher[0] = L'\0';
-        if (!FormatText(uninstaller, MAX_PATH, L"%ls\\UnInit00.exe", options.installDir)) uninstaller[0] = L'\0';
+        if (!FormatClientLauncher(options.installDir, launcher)) launcher[0] = L'\0';
+        if (!FormatClientUninstaller(options.installDir, uninstaller)) uninstaller[0] = L'\0';
         if (!FormatText(manual, MAX_PATH, L"%ls\\澄溪视联操作手册.doc", options.installDir)) manual[0] = L'\0';
 
         wchar_t text[96];
@@ -167,6 +168,6 @@ int CreateShortcuts(HWND window, const wchar_t* workFolder, short* counter, Inst
 
 void LaunchClient(const wchar_t* installDir) {
     wchar_t launcher[MAX_PATH];
-    if (IsEmptyText(installDir) || !FormatText(launcher, MAX_PATH, L"%ls\\qxlauncher.exe", installDir)) return;
+    if (IsEmptyText(installDir) || !FormatClientLauncher(installDir, launcher)) return;
     ShellExecuteW(nullptr, L"open", launcher, nullptr, installDir, SW_SHOWNORMAL);
 }
