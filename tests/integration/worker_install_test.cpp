@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/product_loader.h"
+#include "engine/folders.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
 #include "engine/setup_thread.h"
@@ -36,20 +37,18 @@ struct Item {
 
 // Everything below folder but names starting with ".", which the installer leaves alone.
 void Walk(const std::wstring& folder, const std::wstring& relative, std::vector<Item>* items) {
-    for (const std::wstring& name : ListFolder(folder + relative)) {
+    for (const std::wstring& name : ListFolder(relative.empty() ? folder : folder + L"\\" + relative)) {
         if (name[0] == L'.') continue;
         std::wstring path = relative.empty() ? name : relative + L"\\" + name;
-        bool isFolder = GetFileAttributesW((folder + L"\\" + path).c_str()) & FILE_ATTRIBUTE_DIRECTORY;
+        bool isFolder = IsExistingFolder((folder + L"\\" + path).c_str());
         items->push_back({path, isFolder});
-        if (isFolder) Walk(folder, L"\\" + path, items);
+        if (isFolder) Walk(folder, path, items);
     }
 }
 
 std::vector<Item> WalkFolder(const std::wstring& folder) {
     std::vector<Item> items;
     Walk(folder, L"", &items);
-    for (Item& item : items)
-        if (item.relative[0] == L'\\') item.relative.erase(0, 1);
     return items;
 }
 
@@ -60,7 +59,7 @@ void ExpectCopied(const std::wstring& source, const std::wstring& target, const 
     for (const Item& item : items) {
         std::wstring copy = target + L"\\" + item.relative;
         if (item.folder) {
-            EXPECT_TRUE(GetFileAttributesW(copy.c_str()) & FILE_ATTRIBUTE_DIRECTORY) << copy;
+            EXPECT_TRUE(IsExistingFolder(copy.c_str())) << copy;
         } else if (std::find(changed.begin(), changed.end(), item.relative) == changed.end()) {
             EXPECT_EQ(ReadBytes(source + L"\\" + item.relative), ReadBytes(copy)) << copy;
         }
@@ -79,24 +78,6 @@ std::string ExpectedItemsFile(const std::wstring& client) {
     std::string file = "[ITEM]\r\n";
     for (const auto& entry : kinds) file += Narrow(entry.first) + "=" + (entry.second ? "1" : "0") + "\r\n";
     return file;
-}
-
-void ExpectString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text) {
-    RegValue value = ReadRegValue(root, key, name);
-    ASSERT_TRUE(value.found) << key << " " << (name ? name : L"(default)");
-    EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.type);
-    // Handed over without the terminator; the registry completes it.
-    std::string stored = text.empty() ? std::string() : StringBytes(text) + std::string(2, '\0');
-    EXPECT_EQ(stored, value.bytes) << key << " " << (name ? name : L"(default)");
-}
-
-void ExpectLink(const std::wstring& path, const std::wstring& target, const std::wstring& description) {
-    ShellLinkInfo link = ReadShellLink(path);
-    ASSERT_TRUE(link.loaded) << path;
-    EXPECT_EQ(target, link.target);
-    EXPECT_EQ(target.substr(0, target.find_last_of(L'\\')), link.workingFolder);
-    EXPECT_EQ(description, link.description);
-    EXPECT_EQ(SW_SHOWNORMAL, link.showCommand);
 }
 
 std::vector<std::wstring> WorkFolders() {
