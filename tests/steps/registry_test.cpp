@@ -14,20 +14,6 @@ const wchar_t kClientKey[] = L"Software\\zephyn";
 const wchar_t kUninstallKey[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{5A1C0E93-7B24-4F6D-9C3E-2B8A61D04F57}";
 
-// The installer hands each string over with 2 x characters bytes, without the terminator (see
-// the CISRegister test). The registry then stores it completed with its terminator: NT does
-// that for a string whose count leaves the terminator out, and Wine does the same.
-std::string StoredString(const std::wstring& text) {
-    return text.empty() ? std::string() : StringBytes(text) + std::string(2, '\0');
-}
-
-void ExpectString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text) {
-    RegValue value = ReadRegValue(root, key, name);
-    ASSERT_TRUE(value.found) << key << " " << (name ? name : L"(default)");
-    EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.type) << name;
-    EXPECT_EQ(StoredString(text), value.bytes) << key << " " << (name ? name : L"(default)");
-}
-
 // Records what the installer hands to the registry.
 class RecordingRegister : public CISRegister {
 public:

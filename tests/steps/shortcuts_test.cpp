@@ -19,17 +19,6 @@ std::wstring QuickLaunchLink() {
     return SpecialFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch\\澄溪视联.lnk";
 }
 
-void ExpectLink(const std::wstring& path, const std::wstring& target, const std::wstring& description) {
-    ShellLinkInfo link = ReadShellLink(path);
-    ASSERT_TRUE(link.loaded) << path;
-    EXPECT_EQ(target, link.target) << path;
-    EXPECT_EQ(target.substr(0, target.find_last_of(L'\\')), link.workingFolder) << path;
-    EXPECT_EQ(description, link.description) << path;
-    EXPECT_EQ(L"", link.arguments) << path;
-    EXPECT_EQ(SW_SHOWNORMAL, link.showCommand) << path;
-    EXPECT_EQ(0, link.hotkey) << path;
-}
-
 const std::vector<std::wstring> kTexts = {
     L"3:正在添加\"澄溪视联\"的桌面快捷方式",
     L"3:正在添加\"澄溪视联\"的开始菜单快捷方式",

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
 #include "base/handles.h"
 #include "engine/folders.h"
 
@@ -242,6 +244,26 @@ ShellLinkInfo ReadShellLink(const std::wstring& linkPath) {
     }
     CoUninitialize();
     return info;
+}
+
+void ExpectString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text) {
+    RegValue value = ReadRegValue(root, key, name);
+    const wchar_t* label = name ? name : L"(default)";
+    ASSERT_TRUE(value.found) << key << " " << label;
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), value.type) << key << " " << label;
+    std::string stored = text.empty() ? std::string() : StringBytes(text) + std::string(2, '\0');
+    EXPECT_EQ(stored, value.bytes) << key << " " << label;
+}
+
+void ExpectLink(const std::wstring& path, const std::wstring& target, const std::wstring& description) {
+    ShellLinkInfo link = ReadShellLink(path);
+    ASSERT_TRUE(link.loaded) << path;
+    EXPECT_EQ(target, link.target) << path;
+    EXPECT_EQ(target.substr(0, target.find_last_of(L'\\')), link.workingFolder) << path;
+    EXPECT_EQ(description, link.description) << path;
+    EXPECT_EQ(L"", link.arguments) << path;
+    EXPECT_EQ(SW_SHOWNORMAL, link.showCommand) << path;
+    EXPECT_EQ(0, link.hotkey) << path;
 }
 
 std::wstring SpecialFolder(int csidl) {

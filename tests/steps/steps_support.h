@@ -52,6 +52,15 @@ struct ShellLinkInfo {
 };
 ShellLinkInfo ReadShellLink(const std::wstring& linkPath);
 
+// Expects a REG_SZ value holding exactly text: the installer hands each string over with
+// 2 x characters bytes, without the terminator, and the registry stores it completed with its
+// terminator (NT does that for a string whose count leaves the terminator out; Wine does the
+// same). A null name is the key's default value.
+void ExpectString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& text);
+// Expects a shell link as the installer makes it: to target, working in target's folder,
+// with description, no arguments, shown normally, no hotkey.
+void ExpectLink(const std::wstring& path, const std::wstring& target, const std::wstring& description);
+
 std::wstring SpecialFolder(int csidl);
 // The shared data folder the steps use: "%ProgramData%\zephyn".
 std::wstring SharedDataFolder();
