@@ -1,6 +1,5 @@
 #include "engine/os_version.h"
 
-#include "base/handles.h"
 #include "base/text.h"
 
 namespace {
@@ -9,9 +8,10 @@ typedef void(WINAPI* RtlGetNtVersionNumbersFn)(DWORD* major, DWORD* minor, DWORD
 
 // 0: ntdll missing; 1: the query missing; 2: asked.
 int AskKernel(DWORD* major, DWORD* minor) {
-    Library ntdll(LoadLibraryW(L"ntdll.dll"));
+    // Every process has ntdll mapped from its start: nothing to load, nothing to search for.
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll) return 0;
-    auto query = reinterpret_cast<RtlGetNtVersionNumbersFn>(GetProcAddress(ntdll.get(), "RtlGetNtVersionNumbers"));
+    auto query = reinterpret_cast<RtlGetNtVersionNumbersFn>(GetProcAddress(ntdll, "RtlGetNtVersionNumbers"));
     if (!query) return 1;
     DWORD build = 0;
     query(major, minor, &build);
