@@ -8,6 +8,7 @@
 #include "pages/end_view.h"
 #include "pages/error_view.h"
 #include "pages/input_view.h"
+#include "pages/page_kit.h"
 #include "pages/setup_view.h"
 #include "pages/show_view.h"
 #include "ui/button.h"
@@ -32,15 +33,6 @@ CMainWnd::~CMainWnd() {
     delete inputPage;
     delete errorStrip;
     delete bannerPage;
-}
-
-template <typename Page>
-int CMainWnd::DestroyPage(Page*& page) {
-    if (!page) return 0;
-    int result = page->Destroy();
-    delete page;
-    page = nullptr;
-    return result;
 }
 
 // Constructs page into field and attaches it; a page that cannot be made stays absent.
@@ -96,9 +88,9 @@ int CMainWnd::CreateFinishPage() {
     return MakePage(finishPage, this, this, kFinishPageId, 1, 0, 230, kWidth, 120);
 }
 
-int CMainWnd::DestroyErrorStrip() { return DestroyPage(errorStrip); }
+int CMainWnd::DestroyErrorStrip() { return DestroyPageControl(errorStrip); }
 
-int CMainWnd::DestroyInputPage() { return DestroyPage(inputPage); }
+int CMainWnd::DestroyInputPage() { return DestroyPageControl(inputPage); }
 
 int CMainWnd::ShowErrorStrip() {
     if (!errorStrip) return 0;
@@ -157,16 +149,16 @@ void CMainWnd::RestoreCloseButton() {
 
 void CMainWnd::ShowFinishPage() {
     CreateFinishPage();
-    DestroyPage(progressPage);
+    DestroyPageControl(progressPage);
     RestoreCloseButton();
 }
 
 void CMainWnd::DestroyAllPages() {
-    DestroyPage(finishPage);
-    DestroyPage(progressPage);
-    DestroyPage(inputPage);
-    DestroyPage(bannerPage);
-    DestroyPage(errorStrip);
+    DestroyPageControl(finishPage);
+    DestroyPageControl(progressPage);
+    DestroyPageControl(inputPage);
+    DestroyPageControl(bannerPage);
+    DestroyPageControl(errorStrip);
 }
 
 LRESULT CMainWnd::OnCopyData(WPARAM, LPARAM lParam) {

@@ -85,10 +85,4 @@ protected:
     CSetupView* progressPage;  // owned
     CEndView* finishPage;      // owned
     int installing;
-
-private:
-    // Takes the page off the window, deletes it and clears the field; Destroy's result, or 0
-    // when there was no page.
-    template <typename Page>
-    int DestroyPage(Page*& page);
 };

@@ -70,13 +70,15 @@ int CreatePageControl(Control*& field, CUIView* page, int id, int x, int y, int 
     return 1;
 }
 
-// Takes a control off its page and deletes it; null fields are skipped.
+// Takes a control off its page (or a page off its window), deletes it and clears the field.
+// Destroy's result; 0 for a null field, which is skipped.
 template <typename Control>
-void DestroyPageControl(Control*& field) {
-    if (!field) return;
-    field->Destroy();
+int DestroyPageControl(Control*& field) {
+    if (!field) return 0;
+    int result = field->Destroy();
     delete field;
     field = nullptr;
+    return result;
 }
 
 // The id the reporting control was created with; 0 without one.
