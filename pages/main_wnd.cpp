@@ -35,12 +35,13 @@ CMainWnd::~CMainWnd() {
     delete bannerPage;
 }
 
-// Constructs page into field and attaches it; a page that cannot be made stays absent.
-template <typename Page, typename Owner>
-static int MakePage(Page*& field, Owner* owner, CUIWindow* window, int id, int visible, int x,
-                    int y, int width, int height) {
+// Constructs page into field and attaches it to window, which the page reports to; a page that
+// cannot be made stays absent.
+template <typename Page>
+static int MakePage(Page*& field, CMainWnd* window, int id, int visible, int x, int y, int width,
+                    int height) {
     if (field) return 0;
-    Page* page = new (std::nothrow) Page(owner);
+    Page* page = new (std::nothrow) Page(window);
     if (!page) return 0;
     field = page;
     if (!page->Create(window, id, visible, 0, 0, x, y, width, height)) {
@@ -61,21 +62,21 @@ LRESULT CMainWnd::OnCreate(WPARAM, LPARAM) {
 }
 
 int CMainWnd::CreateBannerPage() {
-    return MakePage(bannerPage, this, this, kBannerPageId, 1, 0, 0, kWidth, 230);
+    return MakePage(bannerPage, this, kBannerPageId, 1, 0, 0, kWidth, 230);
 }
 
 int CMainWnd::CreateErrorStrip() {
-    return MakePage(errorStrip, this, this, kErrorStripId, 0, 1, 394, 458, 25);
+    return MakePage(errorStrip, this, kErrorStripId, 0, 1, 394, 458, 25);
 }
 
 int CMainWnd::CreateInputPage() {
-    return MakePage(inputPage, this, this, kInputPageId, 1, 0, 230, kWidth, kInputPageHeight);
+    return MakePage(inputPage, this, kInputPageId, 1, 0, 230, kWidth, kInputPageHeight);
 }
 
 int CMainWnd::CreateProgressPage() {
     if (progressPage) return 0;
     SetSize(kWidth, kInstallingHeight);
-    if (!MakePage(progressPage, this, this, kProgressPageId, 1, 0, 230, kWidth, 120)) return 0;
+    if (!MakePage(progressPage, this, kProgressPageId, 1, 0, 230, kWidth, 120)) return 0;
     installing = progressPage->InstallStarted();
     // A worker that could not start will never report: give the user the way out back.
     if (!installing) RestoreCloseButton();
@@ -85,7 +86,7 @@ int CMainWnd::CreateProgressPage() {
 int CMainWnd::CreateFinishPage() {
     if (finishPage) return 0;
     SetSize(kWidth, kInstallingHeight);
-    return MakePage(finishPage, this, this, kFinishPageId, 1, 0, 230, kWidth, 120);
+    return MakePage(finishPage, this, kFinishPageId, 1, 0, 230, kWidth, 120);
 }
 
 int CMainWnd::DestroyErrorStrip() { return DestroyPageControl(errorStrip); }
