@@ -95,7 +95,7 @@ int CMainWnd::DestroyInputPage() { return DestroyPageControl(inputPage); }
 
 int CMainWnd::ShowErrorStrip() {
     if (!errorStrip) return 0;
-    if (errorStrip->IsAttached() && !errorStrip->IsShown()) errorStrip->Show();
+    errorStrip->Show();
     if (inputPage) inputPage->SetSize(kWidth, kInputPageErrorHeight);
     SetSize(kWidth, kChoosingErrorHeight);
     return 1;
@@ -105,7 +105,7 @@ int CMainWnd::HideErrorStrip() {
     if (!errorStrip) return 0;
     SetSize(kWidth, kChoosingHeight);
     if (inputPage) inputPage->SetSize(kWidth, kInputPageHeight);
-    if (errorStrip->IsAttached() && errorStrip->IsShown()) errorStrip->Hide();
+    errorStrip->Hide();
     return 1;
 }
 
