@@ -168,13 +168,10 @@ LRESULT CMainWnd::OnCopyData(WPARAM, LPARAM lParam) {
     // Read no further than the data that came with the message, terminated or not.
     const wchar_t* text = static_cast<const wchar_t*>(data->lpData);
     size_t available = data->cbData / sizeof(wchar_t);
+    // Room for the characters sent and a terminator, within the buffer.
+    size_t capacity = available < kStatusTextCapacity ? available + 1 : kStatusTextCapacity;
     wchar_t copy[kStatusTextCapacity];
-    size_t length = 0;
-    while (length < available && length + 1 < kStatusTextCapacity && text[length]) {
-        copy[length] = text[length];
-        ++length;
-    }
-    copy[length] = 0;
+    CopyText(copy, capacity, text);
     SetStatusText(copy);
     return 0;
 }
