@@ -214,7 +214,8 @@ void CUIEdit::CopyToClipboard() {
 }
 
 void CUIEdit::Paste() {
-    CUIString pasted;
+    wchar_t* pasted = nullptr;  // owned
+    int chars = 0;
     {
         CUIWindow* window = GetWindow();
         ClipboardSession clipboard(window ? window->GetHandle() : nullptr);
@@ -228,24 +229,16 @@ void CUIEdit::Paste() {
         size_t size = GlobalSize(block);
         size_t bytes = strnlen(data, size);
         if (!bytes) return;
-        int chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), nullptr, 0);
+        chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), nullptr, 0);
         if (chars <= 0) return;
-        wchar_t* wide = new (std::nothrow) wchar_t[chars];
-        if (!wide) return;
-        MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), wide, chars);
-        int copied = pasted.Assign(wide, static_cast<size_t>(chars));
-        delete[] wide;
-        if (!copied) return;
+        pasted = new (std::nothrow) wchar_t[chars];
+        if (!pasted) return;
+        chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), pasted, chars);
     }
-    // The clipboard is closed again before the page hears of the change.
-    if (model.SelectAll()) {
-        model.ClearSelection();
-        SetText(pasted.Get());
-    } else if (model.Empty()) {
-        SetText(pasted.Get());
-    } else if (model.Insert(pasted.Get(), pasted.Length())) {
-        TextChanged();
-    }
+    // The clipboard is closed again before the page hears of the change. Like typing, the
+    // insertion replaces a selected text and leaves the caret after it, scrolled into view.
+    if (chars > 0 && model.Insert(pasted, static_cast<size_t>(chars))) TextChanged();
+    delete[] pasted;
 }
 
 int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
