@@ -27,6 +27,20 @@ int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, 
     return status == Ok;
 }
 
+int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWidth,
+                    int sliceHeight, int x, int y, int width, int height) {
+    const float sx = static_cast<float>(srcX);
+    const float sw = static_cast<float>(sliceWidth), sh = static_cast<float>(sliceHeight);
+    const float fy = static_cast<float>(y), fh = static_cast<float>(height);
+    int drawn = 0;
+    drawn |= DrawImagePart(graphics, image, sx, 0, sw, sh, static_cast<float>(x), fy, sw, fh);
+    drawn |= DrawImagePart(graphics, image, sx + sw, 0, sw, sh, static_cast<float>(x + sliceWidth),
+                           fy, static_cast<float>(width - 2 * sliceWidth), fh);
+    drawn |= DrawImagePart(graphics, image, sx + 2 * sw, 0, sw, sh,
+                           static_cast<float>(x + width - sliceWidth), fy, sw, fh);
+    return drawn;
+}
+
 GraphicsDc::GraphicsDc(UIGraphics* graphics) : graphics_(graphics) {
     if (graphics_ && DllExports::GdipGetDC(graphics_, &dc_) != Ok) dc_ = nullptr;
 }

@@ -14,6 +14,13 @@ void MeasureImage(UIImage* image, int* outWidth, int* outHeight);
 int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, float srcWidth,
                   float srcHeight, float dstX, float dstY, float dstWidth, float dstHeight);
 
+// Draws a frame made of three slices of image side by side, the first at srcX, each sliceWidth
+// by sliceHeight: the two ends at their own width at the left and right of the destination,
+// the middle stretched between them; all three stretched to its height. Returns non-zero when
+// any slice was drawn.
+int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWidth,
+                    int sliceHeight, int x, int y, int width, int height);
+
 // The device context of a GDI+ graphics, borrowed for GDI text and handed back on scope exit.
 class GraphicsDc {
 public:

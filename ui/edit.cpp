@@ -244,18 +244,9 @@ void CUIEdit::Paste() {
 int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
     if (!graphics || !style) return 0;
     int drawn = 0;
-    if (style->image && sliceWidth > 0) {
-        // Each frame is three slices: the ends at their own width, the middle stretched.
-        const float frame = static_cast<float>(sliceWidth * kSlicesPerFrame * state);
-        const float sw = static_cast<float>(sliceWidth), sh = static_cast<float>(sliceHeight);
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float fh = static_cast<float>(height);
-        drawn |= DrawImagePart(graphics, style->image, frame, 0, sw, sh, fx, fy, sw, fh);
-        drawn |= DrawImagePart(graphics, style->image, frame + sw, 0, sw, sh, fx + sw, fy,
-                               static_cast<float>(width - 2 * sliceWidth), fh);
-        drawn |= DrawImagePart(graphics, style->image, frame + 2 * sw, 0, sw, sh,
-                               static_cast<float>(x + width - sliceWidth), fy, sw, fh);
-    }
+    if (style->image && sliceWidth > 0)
+        drawn = DrawThreeSlices(graphics, style->image, sliceWidth * kSlicesPerFrame * state,
+                                sliceWidth, sliceHeight, x, y, width, height);
 
     GraphicsDc dc(graphics);
     if (!dc.get()) return drawn;

@@ -35,19 +35,9 @@ void CUIProgress::SetPos(unsigned newPos) {
 int CUIProgress::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
     if (!graphics || !style) return 0;
     DllExports::GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
-    if (style->trackImage) {
-        float slice = static_cast<float>(trackFrameWidth);
-        float sliceHeight = static_cast<float>(trackHeight);
-        float full = static_cast<float>(height);
-        DrawImagePart(graphics, style->trackImage, 0, 0, slice, sliceHeight,
-                      static_cast<float>(left), static_cast<float>(top), slice, full);
-        DrawImagePart(graphics, style->trackImage, slice, 0, slice, sliceHeight,
-                      static_cast<float>(left) + slice, static_cast<float>(top),
-                      static_cast<float>(width) - 2 * slice, full);
-        DrawImagePart(graphics, style->trackImage, 2 * slice, 0, slice, sliceHeight,
-                      static_cast<float>(left + width) - slice, static_cast<float>(top), slice,
-                      full);
-    }
+    if (style->trackImage)
+        DrawThreeSlices(graphics, style->trackImage, 0, trackFrameWidth, trackHeight, left, top,
+                        width, height);
     if (style->fillImage && pos != 0) {
         DrawImagePart(graphics, style->fillImage, 0, 0, static_cast<float>(fillWidth),
                       static_cast<float>(fillHeight),
