@@ -8,7 +8,6 @@
 #include "base/handles.h"
 #include "engine/payload.h"
 #include "engine/product.h"
-#include "engine/sha256.h"
 #include "tests/engine_spine/notify_recorder.h"
 #include "tests/payload/package_builder.h"
 
@@ -19,14 +18,6 @@ const wchar_t kUnpacking[] = L"3:正在解压\"澄溪视联\"安装文件";
 const wchar_t kExtractFailed[] = L"3:\"澄溪视联\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！";
 const wchar_t kUnpackFailed[] = L"3:\"澄溪视联\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！";
 const wchar_t kStepFailed[] = L"5";
-
-std::string DigestText(const Bytes& bytes) {
-    unsigned char digest[kSha256Size];
-    Sha256(bytes.data(), bytes.size(), digest);
-    char text[2 * kSha256Size + 1];
-    FormatSha256Hex(digest, text);
-    return text;
-}
 
 std::wstring OwnFolder() {
     wchar_t path[MAX_PATH];
@@ -68,7 +59,7 @@ protected:
     }
 
     HMODULE SignedModule(const Bytes& package) {
-        std::string digest = DigestText(package);
+        std::string digest = DigestText(package.data(), package.size());
         return ModuleWith(&package, &digest);
     }
 
@@ -116,7 +107,7 @@ TEST_F(ExtractTest, PackageThatDoesNotMatchItsDigestIsNeitherWrittenNorUnpacked)
     Bytes package = MakePackage(RecordArea(kClient));
     Bytes tampered = package;
     tampered.back() ^= 1;
-    std::string digest = DigestText(package);
+    std::string digest = DigestText(package.data(), package.size());
     std::string upperDigest = digest;
     for (char& c : upperDigest) c = static_cast<char>(toupper(c));
     std::string shortDigest = digest.substr(0, 63);

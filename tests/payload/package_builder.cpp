@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/folders.h"
 #include "engine/package_format.h"
+#include "engine/sha256.h"
 
 namespace {
 
@@ -95,6 +96,14 @@ Bytes MakePackage(const Bytes& area) {
 
 void SetDecodedSize(Bytes* package, uint32_t size) {
     for (int i = 0; i < 4; ++i) (*package)[i] = static_cast<unsigned char>(size >> (8 * i));
+}
+
+std::string DigestText(const void* data, size_t size) {
+    unsigned char digest[kSha256Size];
+    Sha256(data, size, digest);
+    char text[2 * kSha256Size + 1];
+    FormatSha256Hex(digest, text);
+    return text;
 }
 
 bool WriteBytes(const std::wstring& path, const Bytes& bytes) {

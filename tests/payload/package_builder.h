@@ -27,6 +27,9 @@ Bytes CompressArea(const Bytes& area);
 Bytes MakePackage(const Bytes& area);
 void SetDecodedSize(Bytes* package, uint32_t size);
 
+// The SHA-256 digest of size bytes at data, as 64 lower-case hexadecimal digits.
+std::string DigestText(const void* data, size_t size);
+
 bool WriteBytes(const std::wstring& path, const Bytes& bytes);
 Bytes ReadBytes(const std::wstring& path);
 

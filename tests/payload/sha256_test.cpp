@@ -3,24 +3,17 @@
 #include <string>
 
 #include "engine/sha256.h"
+#include "package_builder.h"
 
 namespace {
 
-std::string Hex(const void* data, size_t size) {
-    unsigned char digest[kSha256Size];
-    Sha256(data, size, digest);
-    char text[2 * kSha256Size + 1];
-    FormatSha256Hex(digest, text);
-    return text;
-}
-
 TEST(Sha256Test, KnownDigests) {
-    EXPECT_EQ(Hex("", 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Hex("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(DigestText("", 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(DigestText("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const char* twoBlocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
-    EXPECT_EQ(Hex(twoBlocks, strlen(twoBlocks)), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(DigestText(twoBlocks, strlen(twoBlocks)), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
     std::string million(1000000, 'a');
-    EXPECT_EQ(Hex(million.data(), million.size()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(DigestText(million.data(), million.size()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(Sha256Test, PiecesGiveTheSameDigestAsOneCall) {
@@ -33,7 +26,7 @@ TEST(Sha256Test, PiecesGiveTheSameDigestAsOneCall) {
         hash.Final(digest);
         char hex[2 * kSha256Size + 1];
         FormatSha256Hex(digest, hex);
-        EXPECT_EQ(hex, Hex(text.data(), text.size())) << "piece " << piece;
+        EXPECT_EQ(hex, DigestText(text.data(), text.size())) << "piece " << piece;
     }
 }
 
