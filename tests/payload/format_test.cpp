@@ -76,14 +76,12 @@ TEST(RecordNameTest, JoinedPathStopsAt259Characters) {
 // Remembers what the parser handed over, as "name:data" per record.
 class RecordingSink : public CRecordSink {
 public:
-    int BeginRecord(const wchar_t* name, uint32_t dataLength) override {
+    int BeginRecord(const wchar_t* name, uint32_t) override {
         records.push_back(std::wstring(name) + L":");
-        declared.push_back(dataLength);
         return 1;
     }
     int RecordData(const unsigned char* bytes, size_t count) override {
         for (size_t i = 0; i < count; ++i) records.back() += static_cast<wchar_t>(bytes[i]);
-        ++pieces;
         return 1;
     }
     int EndRecord() override {
@@ -92,8 +90,6 @@ public:
     }
 
     std::vector<std::wstring> records;
-    std::vector<uint32_t> declared;
-    int pieces = 0;
     int ended = 0;
 };
 

@@ -126,7 +126,7 @@ int RecordingControl::OnMouseWheel(int, int delta, int, int) {
 }
 int RecordingControl::OnMouseLeave() {
     Record("leave");
-    return consumeLeave;
+    return 0;
 }
 int RecordingControl::OnLButtonDown(int, int x, int y) {
     Record("down" + Coords(x, y));
@@ -138,8 +138,8 @@ int RecordingControl::OnLButtonUp(int, int x, int y) {
 }
 int RecordingControl::OnSetFocus(int x, int y, int, int) {
     Record("setfocus" + Coords(x, y));
-    if (acceptFocus) focused = 1;
-    return acceptFocus;
+    focused = 1;
+    return 1;
 }
 int RecordingControl::OnKillFocus() {
     Record("killfocus");

@@ -80,10 +80,8 @@ public:
 
     // What the hooks answer.
     int consumeEnter = 0;
-    int consumeLeave = 0;
     int consumeClicks = 1;
     int consumeKeys = 0;
-    int acceptFocus = 1;
 
 private:
     void Record(const std::string& event);
