@@ -14,9 +14,9 @@
 #include <stdio.h>
 #include <wchar.h>
 
-namespace {
+#include "engine/notify.h"
 
-const UINT kSetupNotify = WM_APP + 20;
+namespace {
 
 // This process's copy of the library: the window thread is the only caller.
 bool g_armed = false;
@@ -47,12 +47,12 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyGetMessage(int code, WPARAM
     if (code == HC_ACTION && wParam == PM_REMOVE && lParam) {
         const MSG* message = reinterpret_cast<const MSG*>(lParam);
         if (message->message == WM_CLOSE) AppendUtf8(L"close", L"");
-        if (message->message == kSetupNotify) {
+        if (message->message == WM_SETUP_NOTIFY) {
             wchar_t prefix[64];
-            if (message->wParam == 3) {
+            if (message->wParam == kNotifyStatusText) {
                 AppendUtf8(L"notify 3 ", reinterpret_cast<const wchar_t*>(message->lParam));
             } else {
-                if (message->wParam == 4 && static_cast<short>(message->lParam & 0xFFFF) >= 89) g_armed = true;
+                if (message->wParam == kNotifyProgress && static_cast<short>(message->lParam & 0xFFFF) >= 89) g_armed = true;
                 _snwprintf(prefix, 63, L"notify %u %d", static_cast<unsigned>(message->wParam),
                            static_cast<int>(static_cast<short>(message->lParam & 0xFFFF)));
                 prefix[63] = 0;

@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <wchar.h>
 
+#include "engine/notify.h"
+
 namespace {
 
 void Record() {
@@ -42,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!(count == 3 && wcscmp(arguments[1], L"sleep") == 0)) Record();
     if (count == 3 && wcscmp(arguments[1], L"0") == 0) {
         HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(_wtoi(arguments[2])));
-        PostMessageW(window, WM_APP + 20, 1, 0);
+        PostMessageW(window, WM_SETUP_NOTIFY, kNotifyUninstallDone, 0);
     } else if (count == 3 && wcscmp(arguments[1], L"sleep") == 0) {
         HANDLE running = OpenEventW(EVENT_MODIFY_STATE, FALSE, arguments[2]);
         if (running) {
