@@ -109,11 +109,10 @@ protected:
     std::vector<std::wstring> LoadedFrom(const std::wstring& folder) {
         std::vector<std::wstring> loaded;
         WIN32_FIND_DATAW entry;
-        HANDLE find = FindFirstFileW((folder + L"\\*.loaded").c_str(), &entry);
-        if (find == INVALID_HANDLE_VALUE) return loaded;
+        FindHandle find(FindFirstFileW((folder + L"\\*.loaded").c_str(), &entry));
+        if (!find) return loaded;
         do loaded.push_back(entry.cFileName);
-        while (FindNextFileW(find, &entry));
-        FindClose(find);
+        while (FindNextFileW(find.get(), &entry));
         return loaded;
     }
 
