@@ -5,11 +5,10 @@ int CUIEditModel::SetText(const wchar_t* text, size_t length, int focused) {
     size_t end = text_.Length();
     scroll_ = 0;
     // Show the longest tail that fits: a long path shows where it ends, not where it starts.
-    int area = metrics_->AreaWidth();
-    while (scroll_ < end && area < Width(scroll_, end)) ++scroll_;
+    int shownWidth = ScrollToFit(end);
     if (focused) {
         caret_ = end;
-        caretOffset_ = Width(scroll_, end);
+        caretOffset_ = shownWidth;
     } else if (caret_ > end) {
         // An unfocused edit keeps its insertion point, but never one past the new text.
         caret_ = end;
@@ -27,15 +26,18 @@ void CUIEditModel::PlaceCaret(int d) {
     // The first n shown characters that reach the point: the click was on character n - 1,
     // and the caret goes before it.
     const size_t shown = ShownLength();
+    int before = 0;  // the width of the first n - 1 shown characters
     for (size_t n = 1; n <= shown; ++n) {
-        if (Width(scroll_, scroll_ + n) >= d) {
+        int width = Width(scroll_, scroll_ + n);
+        if (width >= d) {
             caret_ = scroll_ + n - 1;
-            caretOffset_ = Width(scroll_, caret_);
+            caretOffset_ = before;
             return;
         }
+        before = width;
     }
     caret_ = text_.Length();
-    caretOffset_ = Width(scroll_, caret_);
+    caretOffset_ = before;
 }
 
 int CUIEditModel::MoveLeft() {
@@ -52,8 +54,12 @@ int CUIEditModel::MoveRight() {
     RevealCaret();
     ++caret_;
     // One character in, at most one character scrolled out.
-    if (metrics_->AreaWidth() < Width(scroll_, caret_)) ++scroll_;
-    Rebuild();
+    int width = Width(scroll_, caret_);
+    if (metrics_->AreaWidth() < width) {
+        ++scroll_;
+        width = Width(scroll_, caret_);
+    }
+    caretOffset_ = width;
     return 1;
 }
 
@@ -64,13 +70,12 @@ int CUIEditModel::Insert(const wchar_t* text, size_t length) {
         selectAll_ = 0;
         caret_ = length;
         scroll_ = 0;
-        ScrollToCaret();
-        return 1;
+    } else {
+        RevealCaret();
+        if (!text_.Insert(caret_, text, length)) return 0;
+        caret_ += length;
     }
-    RevealCaret();
-    if (!text_.Insert(caret_, text, length)) return 0;
-    caret_ += length;
-    ScrollToCaret();
+    caretOffset_ = ScrollToFit(caret_);
     return 1;
 }
 
@@ -102,8 +107,12 @@ void CUIEditModel::RevealCaret() {
     if (caret_ < scroll_) scroll_ = caret_;
 }
 
-void CUIEditModel::ScrollToCaret() {
-    int area = metrics_->AreaWidth();
-    while (scroll_ < caret_ && area < Width(scroll_, caret_)) ++scroll_;
-    Rebuild();
+int CUIEditModel::ScrollToFit(size_t end) {
+    const int area = metrics_->AreaWidth();
+    int width = Width(scroll_, end);
+    while (scroll_ < end && area < width) {
+        ++scroll_;
+        width = Width(scroll_, end);
+    }
+    return width;
 }

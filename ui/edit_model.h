@@ -10,8 +10,8 @@
 
 #include "ui/ui_string.h"
 
-// How the edit measures: the width in pixels of a run of characters in the edit's font, and the
-// width of the text area, the limit used for scrolling.
+// How the edit measures: the width in pixels of a run of characters in the edit's font (0 for
+// no characters), and the width of the text area, the limit used for scrolling.
 class CUIEditMetrics {
 public:
     virtual int TextWidth(const wchar_t* text, size_t length) = 0;
@@ -77,8 +77,9 @@ private:
     void RevealCaret();
     // Puts the caret's pixel offset after the shown characters before it.
     void Rebuild() { caretOffset_ = Width(scroll_, caret_); }
-    // Scrolls right one character at a time until the characters before the caret fit.
-    void ScrollToCaret();
+    // Scrolls right one character at a time until the characters from scroll to end fit the
+    // area (or none are left); returns their width.
+    int ScrollToFit(size_t end);
 
     CUIEditMetrics* metrics_;  // not owned: the control that holds this model
     CUIString text_;
