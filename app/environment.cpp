@@ -87,6 +87,8 @@ int CloseClientProcesses() {
     bool configured = ReadUpdaterFolder(updaterFolder);
     ClientPrograms programs;
     ListClientPrograms(installed ? workFolder : nullptr, configured ? updaterFolder : nullptr, &programs);
-    for (int i = 0; i < programs.count; ++i) KillProcessByPath(programs.paths[i]);
+    const wchar_t* paths[ClientPrograms::kCapacity];
+    for (int i = 0; i < programs.count; ++i) paths[i] = programs.paths[i];
+    KillProcessesByPaths(paths, programs.count);
     return 1;
 }

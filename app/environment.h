@@ -27,8 +27,9 @@ bool RelaunchElevated(const wchar_t* commandLine);
 
 // The program files of an installed client, in the order they are terminated.
 struct ClientPrograms {
+    static const int kCapacity = 8;
     int count;
-    wchar_t paths[8][MAX_PATH];
+    wchar_t paths[kCapacity][MAX_PATH];
 };
 // workFolder: the installed client's folder (no trailing "\"), null when none is registered.
 // updaterFolder: the updater's folder from the client's configuration (it ends with "\"), null

@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <new>
+#include <utility>
 
 #include "base/handles.h"
 #include "base/text.h"
@@ -30,28 +31,61 @@ DWORD* ListProcesses(DWORD* count) {
     return nullptr;
 }
 
-bool RunsFrom(HANDLE process, const wchar_t* path) {
+// The index of the first of paths that process runs from; count when none.
+int ProgramIndex(HANDLE process, const wchar_t* const* paths, int count) {
     HMODULE program = nullptr;
     DWORD needed = 0;
-    if (!EnumProcessModules(process, &program, sizeof program, &needed)) return false;
+    if (!EnumProcessModules(process, &program, sizeof program, &needed)) return count;
     wchar_t programPath[MAX_PATH];
-    if (!GetModuleFileNameExW(process, program, programPath, MAX_PATH)) return false;
-    return lstrcmpiW(programPath, path) == 0;
+    if (!GetModuleFileNameExW(process, program, programPath, MAX_PATH)) return count;
+    for (int i = 0; i < count; ++i)
+        if (!IsEmptyText(paths[i]) && lstrcmpiW(programPath, paths[i]) == 0) return i;
+    return count;
+}
+
+// A process running one of the programs, held open until its program's turn to be ended.
+struct FoundProcess {
+    KernelHandle process;
+    int program = 0;
+};
+
+bool AnyPath(const wchar_t* const* paths, int count) {
+    if (!paths) return false;
+    for (int i = 0; i < count; ++i)
+        if (!IsEmptyText(paths[i])) return true;
+    return false;
 }
 
 }  // namespace
 
-int KillProcessByPath(const wchar_t* path) {
-    if (IsEmptyText(path)) return 0;
-    DWORD count = 0;
-    DWORD* ids = ListProcesses(&count);
+int KillProcessesByPaths(const wchar_t* const* paths, int count) {
+    if (!AnyPath(paths, count)) return 0;
+    DWORD processCount = 0;
+    DWORD* ids = ListProcesses(&processCount);
     if (!ids) return 0;
-    int terminated = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, ids[i]));
-        if (!process || !RunsFrom(process.get(), path)) continue;
-        if (TerminateProcess(process.get(), 0)) terminated = 1;
+    FoundProcess* found = new (std::nothrow) FoundProcess[processCount];
+    if (!found) {
+        delete[] ids;
+        return 0;
     }
+    DWORD foundCount = 0;
+    for (DWORD i = 0; i < processCount; ++i) {
+        KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, ids[i]));
+        if (!process) continue;
+        int program = ProgramIndex(process.get(), paths, count);
+        if (program == count) continue;
+        found[foundCount].process = std::move(process);
+        found[foundCount].program = program;
+        ++foundCount;
+    }
+    // Ended program by program, in the order the caller listed them.
+    int terminated = 0;
+    for (int program = 0; program < count; ++program)
+        for (DWORD i = 0; i < foundCount; ++i)
+            if (found[i].program == program && TerminateProcess(found[i].process.get(), 0)) terminated = 1;
+    delete[] found;
     delete[] ids;
     return terminated;
 }
+
+int KillProcessByPath(const wchar_t* path) { return KillProcessesByPaths(&path, 1); }
