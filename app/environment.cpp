@@ -53,9 +53,6 @@ bool IsUacEnabled() {
 }
 
 bool RelaunchElevated(const wchar_t* commandLine) {
-    wchar_t osName[MAX_PATH] = L"";
-    if (!GetOSName(osName)) return false;
-    if (DecideStartup(osName, IsUserAdmin(), IsUacEnabled()) != kStartupRelaunch) return false;
     wchar_t self[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;

@@ -20,9 +20,9 @@ StartupDecision DecideStartup(const wchar_t* osName, bool isAdmin, bool uacEnabl
 bool IsUserAdmin();
 // Kernel major version above 5 and "EnableLUA" set to non-zero.
 bool IsUacEnabled();
-// Restarts the installer through "runas" with the same command line when DecideStartup says
-// so. Returns true when this process must now end with 0 (whether the user allowed the
-// restart or not), false when it goes on.
+// Restarts the installer through "runas" with the same command line, for DecideStartup's
+// kStartupRelaunch. Returns true when this process must now end with 0 (whether the user
+// allowed the restart or not), false when its own path cannot be had and it goes on.
 bool RelaunchElevated(const wchar_t* commandLine);
 
 // The program files of an installed client, in the order they are terminated.

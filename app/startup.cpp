@@ -22,13 +22,15 @@ bool ClaimSingleInstance() {
 }  // namespace
 
 int RunSetupProcess(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
+    // Without the kernel's version the name stays empty and account control counts as off.
     wchar_t osName[MAX_PATH] = L"";
     GetOSName(osName);
-    if (DecideStartup(osName, IsUserAdmin(), false) == kStartupRefuse) {
+    StartupDecision decision = DecideStartup(osName, IsUserAdmin(), IsUacEnabled());
+    if (decision == kStartupRefuse) {
         MessageBoxW(nullptr, L"XP系统，非管理员用户，无法安装zephyn!", L"Error", MB_OK);
         return 0;
     }
-    if (RelaunchElevated(commandLine)) return 0;
+    if (decision == kStartupRelaunch && RelaunchElevated(commandLine)) return 0;
     if (!ClaimSingleInstance()) return 0;
     CloseClientProcesses();
 
