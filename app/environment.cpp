@@ -4,9 +4,10 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "base/handles.h"
 #include "base/text.h"
+#include "engine/folders.h"
 #include "engine/installed_client.h"
+#include "engine/register.h"
 #include "engine/secure_folder.h"
 
 namespace {
@@ -19,7 +20,7 @@ const wchar_t* const kClientProgramFormats[] = {
 
 bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
     wchar_t config[MAX_PATH];
-    if (!SHGetSpecialFolderPathW(nullptr, config, CSIDL_LOCAL_APPDATA, FALSE)) return false;
+    if (!GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, config)) return false;
     if (!AppendText(config, L"\\zephyn\\configure.ini") || !PathFileExistsW(config)) return false;
     GetPrivateProfileStringW(L"path", L"update_all_path", L"", folder, MAX_PATH, config);
     return true;
@@ -39,17 +40,13 @@ bool IsUserAdmin() { return TokenIsAdministrator(); }
 bool IsUacEnabled() {
     DWORD major = 0;
     if (!GetKernelVersion(&major, nullptr) || major <= 5) return false;
-    RegKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\", 0,
-                      KEY_READ, key.receive()) != ERROR_SUCCESS)
+    CISRegister policies;
+    if (!policies.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\",
+                       KEY_READ))
         return false;
     DWORD value = 0;
     DWORD bytes = sizeof(value);
-    if (RegQueryValueExW(key.get(), L"EnableLUA", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &bytes) !=
-            ERROR_SUCCESS ||
-        bytes != sizeof(value))
-        return false;
-    return value != 0;
+    return policies.QueryValue(L"EnableLUA", nullptr, &value, &bytes) && bytes == sizeof(value) && value != 0;
 }
 
 bool RelaunchElevated(const wchar_t* commandLine) {
