@@ -5,9 +5,10 @@
 #include "app/environment.h"
 #include "app/setup_app.h"
 
-const wchar_t kSingleInstanceMutexName[] = L"Zephyn_Setup";
-
 namespace {
+
+// The guard's name: a second installer ends silently while the first holds it.
+const wchar_t kSingleInstanceMutexName[] = L"Zephyn_Setup";
 
 // Held, never closed, until the process ends; the platform releases it then.
 bool ClaimSingleInstance() {

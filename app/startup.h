@@ -3,7 +3,4 @@
 // of the application object. Returns the process exit code.
 #include <windows.h>
 
-// The guard's name: a second installer ends silently while the first holds it.
-extern const wchar_t kSingleInstanceMutexName[];
-
 int RunSetupProcess(HINSTANCE instance, const wchar_t* commandLine, int showCommand);

@@ -21,7 +21,6 @@ public:
 
     // Launches the client when the stored options ask for it, then closes the window.
     int Finish();
-    CUIButton* GetFinishButton() const { return finishButton; }
 
 private:
     void Release();

@@ -2,7 +2,8 @@
 
 #include "base/text.h"
 
-const wchar_t kProductFolderName[] = L"zephyn";
+// The folder name every installation target ends in.
+static const wchar_t kProductFolderName[] = L"zephyn";
 
 int ComposeInstallTarget(const wchar_t* folder, wchar_t* target, size_t capacity) {
     if (!folder || !target || capacity == 0) return 0;
@@ -20,7 +21,6 @@ InstallFolderVerdict CheckInstallFolder(const wchar_t* folder, int (*driveExists
                                         wchar_t* target, size_t capacity) {
     if (target && capacity) target[0] = 0;
     if (IsEmptyText(folder)) return kFolderEmpty;
-    if (wcslen(folder) >= capacity) return kFolderNoDrive;
     if (!driveExists || !driveExists(folder)) return kFolderNoDrive;
     if (!ComposeInstallTarget(folder, target, capacity)) return kFolderNoDrive;
     return kFolderAccepted;

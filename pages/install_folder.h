@@ -10,9 +10,6 @@ enum InstallFolderVerdict {
     kFolderNoDrive,  // not "X:\...", its drive missing, or too long for an installation path
 };
 
-// The folder name every installation target ends in.
-extern const wchar_t kProductFolderName[];
-
 // folder followed by "\zephyn" (no doubled separator when folder ends with "\") into target
 // (capacity characters with the terminator). 0 when it does not fit.
 int ComposeInstallTarget(const wchar_t* folder, wchar_t* target, size_t capacity);
