@@ -3,7 +3,7 @@
 // WM_SETUP_NOTIFY or send a status text as WM_COPYDATA.
 #include <windows.h>
 
-#define WM_SETUP_NOTIFY (WM_APP + 20)  // 32788
+#include "base/messages.h"
 
 enum SetupNotifyCode {
     kNotifyUninstallDone = 1,   // posted by the removed version's uninstaller

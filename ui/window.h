@@ -3,6 +3,7 @@
 // mouse and keyboard input is first offered to the attached pages and their controls.
 #include <windows.h>
 
+#include "base/messages.h"
 #include "ui/gdiplus_types.h"
 #include "ui/ptr_list.h"
 
@@ -11,11 +12,6 @@ class CUIControl;
 
 // A message of the toolkit's private range; nothing sends it today.
 #define WM_UI_CUSTOM 0x800A
-// The install worker's report message. Spelled here as in the engine's protocol header so the
-// toolkit can route it without knowing the engine.
-#ifndef WM_SETUP_NOTIFY
-#define WM_SETUP_NOTIFY (WM_APP + 20)
-#endif
 
 class CUIWindow {
 public:
