@@ -129,9 +129,7 @@ def bordered_box(w, h, radius, border, fill, border_width=1.0):
     elif len(fill) == 3:
         fill = rgba(fill)
     # Replace the inside so a translucent fill does not show the border colour through it.
-    inside = Image.composite(fill if isinstance(fill, Image.Image) else Image.new("RGBA", img.size, fill),
-                             Image.new("RGBA", img.size, (0, 0, 0, 0)), inner)
-    img.paste(inside, (0, 0), inner)
+    img.paste(fill, mask=inner)
     return img
 
 
@@ -241,7 +239,7 @@ def banner():
                                   font=tag_font, fill=255)
     fill_masked(bg, tag_mask, (255, 255, 255, 200))
 
-    return bg.convert("RGBa").resize((W, H), Image.BOX).convert("RGBA").convert("RGB")
+    return reduce(bg, W, H).convert("RGB")
 
 
 # ---------------------------------------------------------------------------------------------
