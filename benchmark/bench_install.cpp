@@ -99,6 +99,9 @@ void PumpUntilQuit() {
 // current figure, not a peak, so the peak is taken by sampling as well.
 class CMemorySampler {
 public:
+    // A return before Stop must not leave the thread sampling into a released object.
+    ~CMemorySampler() { Stop(); }
+
     void Start() {
         thread_ = CreateThread(nullptr, 0, &CMemorySampler::Run, this, 0, nullptr);
     }
@@ -319,15 +322,17 @@ int BenchInstall(HWND window, const wchar_t* installDir) {
     CMemorySampler sampler;
     sampler.Start();
     static const InstallSteps steps = TimedSteps();
-    CSetupThread* worker = new CSetupThread(steps);
-    double start = Now();
-    if (!worker->Start(&record)) {
-        fprintf(stderr, "bench_install: the worker did not start\n");
-        return 1;
+    double start = 0;
+    {
+        CSetupThread worker(steps);  // its end waits for the thread
+        start = Now();
+        if (!worker.Start(&record)) {
+            fprintf(stderr, "bench_install: the worker did not start\n");
+            return 1;
+        }
+        PumpUntilQuit();
     }
-    PumpUntilQuit();
     double seconds = g_recording.endTime - start;
-    delete worker;  // waits for the thread
     sampler.Stop();
     if (g_recording.endCode != kNotifySuccess) {
         fprintf(stderr, "bench_install: the installation failed (code %d, last progress %d)\n", g_recording.endCode,
@@ -355,7 +360,7 @@ int BenchInstall(HWND window, const wchar_t* installDir) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: bench_install extract | install [DIR]\n");
+        fprintf(stderr, "usage: bench_install extract | install [DIR] | phases\n");
         return 2;
     }
     static ProductInfo product;
