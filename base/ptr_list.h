@@ -1,19 +1,20 @@
 #pragma once
-// The small ordered lists of pages and controls. New entries go to the front: the walks go
-// from the front, so the newest entry is offered input first. The list holds plain pointers
-// and owns none of them.
+// A small ordered list of plain pointers that owns none of them, for the toolkit's pages and
+// controls and the engine's posted texts. New entries go to the front: the toolkit's walks go
+// from the front, so the newest entry is offered input first. Nothing throws: growing reports
+// a lack of memory instead.
 #include <stddef.h>
 #include <string.h>
 
 #include <new>
 
 template <typename T>
-class CUIPtrList {
+class CPtrList {
 public:
-    CUIPtrList() = default;
-    ~CUIPtrList() { delete[] begin_; }
-    CUIPtrList(const CUIPtrList&) = delete;
-    CUIPtrList& operator=(const CUIPtrList&) = delete;
+    CPtrList() = default;
+    ~CPtrList() { delete[] begin_; }
+    CPtrList(const CPtrList&) = delete;
+    CPtrList& operator=(const CPtrList&) = delete;
 
     size_t Size() const { return static_cast<size_t>(end_ - begin_); }
     T* At(size_t index) const { return begin_[index]; }

@@ -3,6 +3,8 @@
 #include <new>
 #include <wchar.h>
 
+#include "base/ptr_list.h"
+
 int SendStatusText(HWND window, const wchar_t* text) {
     if (!window || !text) return 0;
     COPYDATASTRUCT data = {};
@@ -20,34 +22,18 @@ namespace {
 // window reads and releases only what this process really posted. The worker adds, the window
 // thread removes, hence the lock.
 SRWLOCK g_postedLock = SRWLOCK_INIT;
-wchar_t** g_posted = nullptr;  // owned array of owned texts
-size_t g_postedCount = 0;
-size_t g_postedCapacity = 0;
+CPtrList<wchar_t> g_posted;  // the texts themselves are owned, each by its message
 
 bool RememberPosted(wchar_t* text) {
     AcquireSRWLockExclusive(&g_postedLock);
-    bool ok = true;
-    if (g_postedCount == g_postedCapacity) {
-        size_t capacity = g_postedCapacity ? g_postedCapacity * 2 : 64;
-        wchar_t** grown = new (std::nothrow) wchar_t*[capacity];
-        if (grown) {
-            for (size_t i = 0; i < g_postedCount; ++i) grown[i] = g_posted[i];
-            delete[] g_posted;
-            g_posted = grown;
-            g_postedCapacity = capacity;
-        } else {
-            ok = false;
-        }
-    }
-    if (ok) g_posted[g_postedCount++] = text;
+    bool ok = g_posted.InsertFront(text) != 0;
     ReleaseSRWLockExclusive(&g_postedLock);
     return ok;
 }
 
 bool IsPosted(const wchar_t* text) {
     AcquireSRWLockShared(&g_postedLock);
-    bool found = false;
-    for (size_t i = 0; i < g_postedCount && !found; ++i) found = g_posted[i] == text;
+    bool found = g_posted.Contains(text) != 0;
     ReleaseSRWLockShared(&g_postedLock);
     return found;
 }
@@ -55,13 +41,7 @@ bool IsPosted(const wchar_t* text) {
 // Forgets text; true when it was a posted text (and now belongs to the caller).
 bool ForgetPosted(const wchar_t* text) {
     AcquireSRWLockExclusive(&g_postedLock);
-    bool found = false;
-    for (size_t i = 0; i < g_postedCount; ++i) {
-        if (g_posted[i] != text) continue;
-        g_posted[i] = g_posted[--g_postedCount];
-        found = true;
-        break;
-    }
+    bool found = g_posted.Remove(text) != 0;
     ReleaseSRWLockExclusive(&g_postedLock);
     return found;
 }

@@ -3,8 +3,8 @@
 // The installer's pages derive from it and build their controls in OnCreate.
 #include <windows.h>
 
+#include "base/ptr_list.h"
 #include "ui/gdiplus_types.h"
-#include "ui/ptr_list.h"
 
 class CUIWindow;
 class CUIControl;
@@ -62,7 +62,7 @@ protected:
     int width, height;
     int hovered;
     int visible;
-    CUIPtrList<CUIControl> controls;  // newest first; not owned (the derived page owns them)
+    CPtrList<CUIControl> controls;  // newest first; not owned (the derived page owns them)
     CUIWindow* window;                // not owned
 
 private:

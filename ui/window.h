@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "base/messages.h"
+#include "base/ptr_list.h"
 #include "ui/gdiplus_types.h"
-#include "ui/ptr_list.h"
 
 class CUIView;
 class CUIControl;
@@ -190,7 +190,7 @@ protected:
     int trackingMouse;
     HWND hwnd;
     CUIControl* focusedControl;  // not owned
-    CUIPtrList<CUIView> views;   // pages, newest first; not owned
+    CPtrList<CUIView> views;     // pages, newest first; not owned
     CUIWindow* parent;           // not owned
 
 private:
