@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "engine/install_host.h"
 #include "engine/notify.h"
+#include "tests/engine_spine/notify_recorder.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ HANDLE NoEvent() { return nullptr; }
 const InstallSteps kFailingAtOnce = {&CountingPayload, &NeverCalled, &NoEvent, &NeverCalled, &NeverCalledToo,
                                      &NeverCalled, &NeverCalled, &NeverCalledToo, 0};
 
-LRESULT CALLBACK Quiet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 TEST(CSetupApp, IsTheEnginesHostWhileItLives) {
     {
         CSetupApp app;
@@ -36,12 +33,8 @@ TEST(CSetupApp, IsTheEnginesHostWhileItLives) {
 }
 
 TEST(CSetupApp, StartsTheInstallationOnceAndOnlyWithACompleteRecord) {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &Quiet;
-    windowClass.lpszClassName = L"ZephynSetupAppTest";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(window);
+    NotifyRecorder recorder;
+    ASSERT_TRUE(recorder.window());
     InstallOptions options = {};
     wcscpy(options.installDir, L"C:\\Corvane\\zephyn");
 
@@ -49,21 +42,13 @@ TEST(CSetupApp, StartsTheInstallationOnceAndOnlyWithACompleteRecord) {
     app.SetInstallSteps(kFailingAtOnce);
     StartRecord noWindow = {&options, nullptr};
     EXPECT_EQ(0, StartInstall(&noWindow)) << "a refused record leaves room for a proper start";
-    StartRecord record = {&options, window};
+    StartRecord record = {&options, recorder.window()};
     EXPECT_EQ(1, StartInstall(&record));
     EXPECT_EQ(0, StartInstall(&record)) << "a second installation is refused while the worker exists";
 
-    MSG message;
-    bool ended = false;
-    for (int round = 0; round < 600 && !ended; ++round) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            if (message.message == WM_SETUP_NOTIFY && message.wParam == kNotifyFailure) ended = true;
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(recorder.PumpUntilCode(kNotifyFailure));
     EXPECT_EQ(0, StartInstall(&record)) << "never restarted";
     EXPECT_EQ(1, g_payloadCalls);
-    DestroyWindow(window);
 }
 
 TEST(CSetupApp, RunEndsWithMinusOneWhenAStringIsMissing) {

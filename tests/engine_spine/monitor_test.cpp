@@ -1,6 +1,7 @@
 // The extraction monitor: 0 to 89 from the growth of a folder, and how it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/folders.h"
@@ -40,13 +41,10 @@ protected:
 
     // Pumps until the monitor posted value.
     bool PumpUntilValue(int value) {
-        for (int round = 0; round < 600; ++round) {
-            recorder_.Drain();
-            for (int posted : recorder_.ProgressValues())
-                if (posted == value) return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        }
-        return false;
+        return recorder_.PumpUntil([this, value] {
+            std::vector<int> posted = recorder_.ProgressValues();
+            return std::find(posted.begin(), posted.end(), value) != posted.end();
+        });
     }
 
     std::wstring folder_;
@@ -142,10 +140,7 @@ TEST_F(MonitorTest, StopsOnRequestWithOrWithoutTheFinal89) {
         record_.window = recorder.window();
         CMonitThread monitor;
         ASSERT_EQ(1, monitor.Start(&record_));
-        for (int round = 0; round < 600 && recorder.ProgressValues().empty(); ++round) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-            recorder.Drain();
-        }
+        ASSERT_TRUE(recorder.PumpUntil([&recorder] { return !recorder.ProgressValues().empty(); }));
         (monitor.*c.stop)();
         monitor.Wait(INFINITE);
         recorder.Drain();

@@ -4,7 +4,6 @@
 
 namespace {
 const wchar_t kClassName[] = L"ZephynNotifyRecorder";
-const DWORD kGuardMs = 60000;
 }  // namespace
 
 NotifyRecorder::NotifyRecorder() {
@@ -52,14 +51,17 @@ void NotifyRecorder::Drain() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-bool NotifyRecorder::PumpUntilCode(WPARAM code) {
+bool NotifyRecorder::PumpUntil(const std::function<bool()>& done, DWORD guardMs) {
     DWORD start = GetTickCount();
-    while (!HasCode(code)) {
-        if (GetTickCount() - start > kGuardMs) return false;
+    for (Drain(); !done(); Drain()) {
+        if (GetTickCount() - start > guardMs) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        Drain();
     }
     return true;
+}
+
+bool NotifyRecorder::PumpUntilCode(WPARAM code) {
+    return PumpUntil([this, code] { return HasCode(code); });
 }
 
 std::vector<int> NotifyRecorder::ProgressValues() const {

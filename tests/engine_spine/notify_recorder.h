@@ -3,6 +3,7 @@
 // window receives it.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,18 @@ struct Report {
 
 class NotifyRecorder {
 public:
+    static const DWORD kGuardMs = 60000;
+
     NotifyRecorder();
     ~NotifyRecorder();
     HWND window() const { return window_; }
 
     // Handles every message already queued.
     void Drain();
-    // Pumps until a report with this code arrived; false when none came within a generous guard
-    // time (a hang, not a speed check).
+    // Pumps until done says so, asking it after each round of messages; false when it did not
+    // within guardMs (a generous guard against a hang, not a speed check).
+    bool PumpUntil(const std::function<bool()>& done, DWORD guardMs = kGuardMs);
+    // Pumps until a report with this code arrived.
     bool PumpUntilCode(WPARAM code);
 
     const std::vector<Report>& reports() const { return reports_; }

@@ -105,17 +105,17 @@ protected:
         CSetupThread worker;
         ASSERT_EQ(1, worker.Start(&start));
         size_t answered = 0;
-        for (DWORD waited = 0; !recorder->HasCode(kNotifySuccess) && !recorder->HasCode(kNotifyFailure);
-             waited += 50) {
-            ASSERT_LT(waited, kGuardMs) << "the worker did not end";
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            recorder->Drain();
-            const std::vector<Report>& reports = recorder->reports();
-            for (; answered < reports.size(); ++answered) {
-                WPARAM code = reports[answered].code;
-                if (code == kNotifyUninstallDone || code == kNotifyUninstallDone2) SignalRemovalEvent();
-            }
-        }
+        bool ended = recorder->PumpUntil(
+            [recorder, &answered] {
+                const std::vector<Report>& reports = recorder->reports();
+                for (; answered < reports.size(); ++answered) {
+                    WPARAM code = reports[answered].code;
+                    if (code == kNotifyUninstallDone || code == kNotifyUninstallDone2) SignalRemovalEvent();
+                }
+                return recorder->HasCode(kNotifySuccess) || recorder->HasCode(kNotifyFailure);
+            },
+            kGuardMs);
+        ASSERT_TRUE(ended) << "the worker did not end";
         worker.Wait(INFINITE);
     }
 
