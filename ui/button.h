@@ -27,7 +27,6 @@ public:
     virtual int GetImage(UIImage** out);
 
     int GetFrameWidth() const { return frameWidth; }
-    int GetFrameHeight() const { return frameHeight; }
 
 protected:
     void MeasureImages() override;

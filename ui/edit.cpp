@@ -119,6 +119,12 @@ int CUIEdit::OnSetFocus(int x, int y, int width, int height) {
 }
 
 int CUIEdit::OnKillFocus() {
+    DropCaret();
+    Invalidate();
+    return 1;
+}
+
+void CUIEdit::DropCaret() {
     // The caret is the thread's, not the window's: only the edit that made it takes it away.
     CUIWindow* window = GetWindow();
     if (window && focused) {
@@ -126,8 +132,6 @@ int CUIEdit::OnKillFocus() {
         window->DestroyCaret();
     }
     focused = 0;
-    Invalidate();
-    return 1;
 }
 
 int CUIEdit::OnKeyDown(WPARAM wParam, LPARAM lParam) {
@@ -275,12 +279,7 @@ int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) 
 }
 
 int CUIEdit::OnDestroy() {
-    CUIWindow* window = GetWindow();
-    if (window && focused) {
-        window->HideCaret();
-        window->DestroyCaret();
-    }
-    focused = 0;
+    DropCaret();
     ReleaseStyle();
     model.Clear();
     state = kStateNormal;

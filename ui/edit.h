@@ -34,8 +34,7 @@ public:
 
     // Replaces the whole text and tells the handler. 0 when detached, unstyled or out of memory.
     virtual int SetText(const wchar_t* text);
-    // Copies the whole text into buffer (capacity characters with the terminator), cut to fit;
-    // GetTextLength tells whether it fits.
+    // Copies the whole text into buffer (capacity characters with the terminator), cut to fit.
     virtual int GetText(wchar_t* buffer, size_t capacity);
     virtual int SetTextColors(COLORREF enabledColor, COLORREF disabledColor);
     virtual int GetTextColors(COLORREF* enabledColor, COLORREF* disabledColor);
@@ -54,9 +53,8 @@ public:
     // GetStyle hands out the control's own record; its text is the text the edit was created
     // with: the live text is GetText's.
 
-    // The live text without copying (never null), and its length in characters.
+    // The live text without copying (never null).
     const wchar_t* Text() const { return model.Text(); }
-    size_t GetTextLength() const { return model.Length(); }
     size_t GetCaret() const { return model.Caret(); }
     size_t GetScroll() const { return model.Scroll(); }
     const wchar_t* GetShownText() const { return model.ShownText(); }
@@ -74,6 +72,8 @@ private:
     void MeasureImages() override;
     // Moves the platform caret to the model's insertion point, when the edit has the focus.
     void PlaceCaret();
+    // Takes the platform caret away if this edit made it, and drops the focus.
+    void DropCaret();
     void TextChanged();
     void CopyToClipboard();
     void Paste();
