@@ -30,10 +30,9 @@ int CUICheck::OnLButtonUp(int, int px, int py) {
     // Only the box toggles; a release on the caption just ends the press.
     int onBox = IsOnBox(px, py);
     SetState(kStateHover);
-    if (!onBox) return 1;
-    checked = !checked;
-    Invalidate();
-    NotifyCheck();
+    // A box under the pointer means a style, and only an attached control gets clicks, so the
+    // toggle always goes through.
+    if (onBox) SetCheck(!checked);
     return 1;
 }
 

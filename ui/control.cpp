@@ -28,8 +28,8 @@ int CUIControl::Create(CUIView* owner, int controlId, int left, int top, int con
     if (show) Show(); else Hide();
     if (enable) {
         Enable();
-    } else if (!Disable()) {
-        // A new control is already disabled, so Disable refuses; its look must still say so.
+    } else {
+        // A new control is already disabled, so Disable would refuse; its look must still say so.
         OnDisabled();
     }
     SetRect(left, top, controlWidth, controlHeight);
