@@ -12,8 +12,8 @@ EditStyle::EditStyle()
       handler(nullptr) {}
 
 int EditStyle::CopyFrom(const EditStyle& other) {
-    if (!cueText.Assign(other.cueText.Get(), other.cueText.Length())) return 0;
-    if (!text.Assign(other.text.Get(), other.text.Length())) return 0;
+    if (!cueText.Assign(other.cueText)) return 0;
+    if (!text.Assign(other.text)) return 0;
     cueTextColor = other.cueTextColor;
     textColor = other.textColor;
     disabledTextColor = other.disabledTextColor;

@@ -22,7 +22,7 @@ ButtonStyle::ButtonStyle() : textRects(), image(nullptr), handler(nullptr) {
 }
 
 int ButtonStyle::CopyFrom(const ButtonStyle& other) {
-    if (!text.Assign(other.text.Get(), other.text.Length())) return 0;
+    if (!text.Assign(other.text)) return 0;
     CopyArray(textColors, other.textColors);
     CopyArray(fonts, other.fonts);
     CopyArray(textRects, other.textRects);
@@ -37,7 +37,7 @@ TextStyle::TextStyle() : handler(nullptr) {
 }
 
 int TextStyle::CopyFrom(const TextStyle& other) {
-    if (!text.Assign(other.text.Get(), other.text.Length())) return 0;
+    if (!text.Assign(other.text)) return 0;
     CopyArray(textColors, other.textColors);
     CopyArray(fonts, other.fonts);
     handler = other.handler;
@@ -54,7 +54,7 @@ CheckStyle::CheckStyle() : uncheckedImage(nullptr), checkedImage(nullptr), handl
 }
 
 int CheckStyle::CopyFrom(const CheckStyle& other) {
-    if (!text.Assign(other.text.Get(), other.text.Length())) return 0;
+    if (!text.Assign(other.text)) return 0;
     CopyArray(textColors, other.textColors);
     CopyArray(fonts, other.fonts);
     CopyArray(textRects, other.textRects);
@@ -69,22 +69,16 @@ ProgressStyle::ProgressStyle()
     : lowTextColor(0x5A5A5A), highTextColor(0xFFFFFF), font(StockFont(ANSI_VAR_FONT)),
       fillInsetX(1), fillInsetY(1), fillImage(nullptr), trackImage(nullptr), listener(nullptr) {}
 
+// The progress and image records hold only plain values and pointers they do not own, so a
+// member-wise copy is the whole copy.
 int ProgressStyle::CopyFrom(const ProgressStyle& other) {
-    lowTextColor = other.lowTextColor;
-    highTextColor = other.highTextColor;
-    font = other.font;
-    fillInsetX = other.fillInsetX;
-    fillInsetY = other.fillInsetY;
-    fillImage = other.fillImage;
-    trackImage = other.trackImage;
-    listener = other.listener;
+    *this = other;
     return 1;
 }
 
 ImageStyle::ImageStyle() : image(nullptr), listener(nullptr) {}
 
 int ImageStyle::CopyFrom(const ImageStyle& other) {
-    image = other.image;
-    listener = other.listener;
+    *this = other;
     return 1;
 }

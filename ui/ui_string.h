@@ -15,6 +15,7 @@ public:
     // Replaces the text; a null text empties it. Returns 0 (text unchanged) without memory.
     int Assign(const wchar_t* text);
     int Assign(const wchar_t* text, size_t length);
+    int Assign(const CUIString& other) { return Assign(other.Get(), other.Length()); }
     // Inserts length characters at index (clamped to the end). Returns 0 without memory.
     int Insert(size_t index, const wchar_t* text, size_t length);
     // Removes up to count characters from index.
