@@ -55,14 +55,14 @@ int LoadPngImage(HMODULE module, int resourceId, int, UIImage** outImage) {
     memcpy(copy, bytes, size);
 
     GpImage* decoded = nullptr;
-    IStream* stream = nullptr;
-    if (SUCCEEDED(::CreateStreamOnHGlobal(block.get(), FALSE, &stream))) {
+    // Declared after the block, so the stream goes before the memory it reads.
+    ComInterface<IStream> stream;
+    if (SUCCEEDED(::CreateStreamOnHGlobal(block.get(), FALSE, stream.receive()))) {
         GpImage* streamed = nullptr;
-        if (DllExports::GdipLoadImageFromStream(stream, &streamed) == Ok && streamed) {
+        if (DllExports::GdipLoadImageFromStream(stream.get(), &streamed) == Ok && streamed) {
             decoded = DecodeFully(streamed);
             DllExports::GdipDisposeImage(streamed);
         }
-        stream->Release();
     }
     ::GlobalUnlock(block.get());
     if (!decoded) return 0;
