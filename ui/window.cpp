@@ -56,9 +56,7 @@ int CUIWindow::Create(CUIWindow* parentWindow, HMENU menuOrId, const wchar_t* ti
     if (!created) {
         // The window may have been bound during WM_NCCREATE and destroyed again (a refusing
         // OnCreate): forget it so the object can be created again.
-        hwnd = nullptr;
-        trackingMouse = 0;
-        focusedControl = nullptr;
+        Unbind();
         views.Clear();
         parent = nullptr;
         return 0;
@@ -85,14 +83,16 @@ LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
         // The handle is dead from here on: unbind, so that every operation on the object
         // reports "no native window" instead of using a stale handle.
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        if (self->hwnd == window) {
-            self->hwnd = nullptr;
-            self->trackingMouse = 0;
-            self->focusedControl = nullptr;
-        }
+        if (self->hwnd == window) self->Unbind();
         return result;
     }
     return self->Dispatch(message, wParam, lParam);
+}
+
+void CUIWindow::Unbind() {
+    hwnd = nullptr;
+    trackingMouse = 0;
+    focusedControl = nullptr;
 }
 
 // ---- dispatch ----------------------------------------------------------------------------

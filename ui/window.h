@@ -195,6 +195,8 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Forgets the native window and what belonged to it: the handle, mouse tracking, focus.
+    void Unbind();
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DispatchHandler(UINT message, WPARAM wParam, LPARAM lParam, int* handled);
     int MouseMoveWalk(int keys, int x, int y);
