@@ -13,7 +13,7 @@ std::wstring ProgramFolder() {
     return folder.substr(0, folder.rfind(L'\\') + 1);
 }
 
-std::wstring TempFolder() {
+std::wstring TempPath() {
     wchar_t path[MAX_PATH];
     GetTempPathW(MAX_PATH, path);
     return path;
@@ -25,12 +25,12 @@ bool PlaceSleeper(const std::wstring& target) {
     return CopyFileW((ProgramFolder() + L"app_sleeper.exe").c_str(), target.c_str(), FALSE) != 0;
 }
 
-HANDLE StartProgram(const std::wstring& program, const std::wstring& arguments) {
+HANDLE StartProgram(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder) {
     std::wstring commandLine = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup = {sizeof(startup)};
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -65,6 +65,7 @@ namespace {
 
 struct WindowSearch {
     DWORD processId;
+    const wchar_t* className;  // not owned; null: any visible window
     HWND found;
 };
 
@@ -72,15 +73,21 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<WindowSearch*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    if (owner != search->processId) return TRUE;
+    if (search->className) {
+        wchar_t name[64];
+        if (!GetClassNameW(window, name, 64) || wcscmp(name, search->className) != 0) return TRUE;
+    } else if (!IsWindowVisible(window)) {
+        return TRUE;
+    }
     search->found = window;
     return FALSE;
 }
 
 }  // namespace
 
-HWND WaitForWindow(HANDLE process) {
-    WindowSearch search = {GetProcessId(process), nullptr};
+HWND WaitForWindow(HANDLE process, const wchar_t* className) {
+    WindowSearch search = {GetProcessId(process), className, nullptr};
     for (int round = 0; round < 600 && !search.found && IsRunning(process); ++round) {
         EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
         if (!search.found) Sleep(100);

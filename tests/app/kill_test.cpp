@@ -33,8 +33,8 @@ struct Processes {
 };
 
 TEST(KillProcessByPath, EndsEveryProcessOfThatFileWhateverTheLetterCase) {
-    std::wstring first = TempFolder() + L"zephyn-kill\\one\\Client.exe";
-    std::wstring other = TempFolder() + L"zephyn-kill\\two\\Client.exe";
+    std::wstring first = TempPath() + L"zephyn-kill\\one\\Client.exe";
+    std::wstring other = TempPath() + L"zephyn-kill\\two\\Client.exe";
     ASSERT_TRUE(PlaceSleeper(first));
     ASSERT_TRUE(PlaceSleeper(other));
     Processes running;
@@ -54,8 +54,8 @@ TEST(KillProcessByPath, EndsEveryProcessOfThatFileWhateverTheLetterCase) {
 }
 
 TEST(CloseClientProcesses, EndsTheInstalledClientsProgramsAndItsUpdater) {
-    std::wstring client = TempFolder() + L"zephyn-client";
-    std::wstring updater = TempFolder() + L"zephyn-updater\\";
+    std::wstring client = TempPath() + L"zephyn-client";
+    std::wstring updater = TempPath() + L"zephyn-updater\\";
     std::vector<std::wstring> clientPrograms = {client + L"\\qxlauncher.exe", client + L"\\zephyn.exe",
                                                 client + L"\\tools\\qxr\\QXR.exe", updater + L"app\\update_all.exe"};
     std::wstring stranger = client + L"\\notes.exe";

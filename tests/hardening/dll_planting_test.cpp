@@ -33,14 +33,6 @@ const wchar_t* const kPlantedNames[] = {
     L"mpr",      L"bcrypt",   L"msctf",    L"sxs",       L"profapi",  L"textshaping",
 };
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
-
-std::wstring OwnFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return FolderOf(path);
-}
-
 // Wine's per-program setting that makes it look for the planted names as Windows does (a file
 // found on the search path first, the built-in after). Windows ignores the key.
 std::wstring WineSettingsKey(const wchar_t* program) {
@@ -68,16 +60,14 @@ void ForgetSettingsFor(const wchar_t* program) {
 class DllPlantingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"dll_planting";
+        root_ = TempPath() + L"dll_planting";
         DeleteFolderWithContents(root_.c_str());
         appFolder_ = root_ + L"\\download";
         startFolder_ = root_ + L"\\start";
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(appFolder_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(startFolder_.c_str(), nullptr));
-        std::wstring planted = OwnFolder() + L"\\planted.dll";
+        std::wstring planted = ProgramFolder() + L"planted.dll";
         for (const wchar_t* name : kPlantedNames) {
             for (const std::wstring& folder : {appFolder_, startFolder_}) {
                 std::wstring target = folder + L"\\" + name + L".dll";
@@ -93,17 +83,12 @@ protected:
 
     // Copies program from the build folder beside the planted DLLs and starts it from the
     // other planted folder.
-    void Start(const wchar_t* program, const std::wstring& arguments, PROCESS_INFORMATION* process) {
-        std::wstring source = OwnFolder() + L"\\" + program;
+    void Start(const wchar_t* program, const std::wstring& arguments, KernelHandle* process) {
         std::wstring copy = appFolder_ + L"\\" + program;
-        ASSERT_TRUE(CopyFileW(source.c_str(), copy.c_str(), FALSE));
-        std::wstring commandLine = L"\"" + copy + L"\" " + arguments;
-        std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
-        writable.push_back(L'\0');
+        ASSERT_TRUE(CopyFileW((ProgramFolder() + program).c_str(), copy.c_str(), FALSE));
         ASSERT_TRUE(PreferFilesFor(program));
-        STARTUPINFOW startup = {sizeof(startup)};
-        ASSERT_TRUE(CreateProcessW(copy.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   startFolder_.c_str(), &startup, process));
+        process->attach(StartProgram(copy, arguments, startFolder_));
+        ASSERT_TRUE(*process);
     }
 
     std::vector<std::wstring> LoadedFrom(const std::wstring& folder) {
@@ -128,28 +113,26 @@ protected:
 TEST_F(DllPlantingTest, ControlAProgramWithoutProtectionLoadsThePlantedCopies) {
     std::wstring names;
     for (const wchar_t* name : kPlantedNames) names += std::wstring(name) + L".dll ";
-    PROCESS_INFORMATION process = {};
-    Start(L"plain_loader.exe", names, &process);
-    KernelHandle processHandle(process.hProcess), thread(process.hThread);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(processHandle.get(), 60000));
+    KernelHandle process;
+    ASSERT_NO_FATAL_FAILURE(Start(L"plain_loader.exe", names, &process));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.get(), 60000));
     std::vector<std::wstring> loaded = LoadedFrom(appFolder_);
     EXPECT_EQ(loaded.size(), sizeof(kPlantedNames) / sizeof(kPlantedNames[0]))
         << "without protection these were loaded: " << Narrow(loaded);
 }
 
 TEST_F(DllPlantingTest, TheInstallerLoadsNoneOfThem) {
-    PROCESS_INFORMATION process = {};
-    Start(L"ZephynSetup.exe", L"", &process);
-    KernelHandle processHandle(process.hProcess), thread(process.hThread);
+    KernelHandle process;
+    ASSERT_NO_FATAL_FAILURE(Start(L"ZephynSetup.exe", L"", &process));
     // By the time its window is up and idle the installer has started GDI+, drawn its pages
     // and loaded what the window needs.
-    HWND window = WaitForWindow(processHandle.get());
+    HWND window = WaitForWindow(process.get());
     DWORD exitCode = 0;
-    GetExitCodeProcess(processHandle.get(), &exitCode);
+    GetExitCodeProcess(process.get(), &exitCode);
     EXPECT_NE(nullptr, window) << "the installer did not show its window; exit code " << exitCode;
-    WaitForInputIdle(processHandle.get(), 10000);
-    TerminateProcess(processHandle.get(), 0);
-    WaitForSingleObject(processHandle.get(), 10000);
+    WaitForInputIdle(process.get(), 10000);
+    TerminateProcess(process.get(), 0);
+    WaitForSingleObject(process.get(), 10000);
 
     EXPECT_TRUE(LoadedFrom(appFolder_).empty()) << "loaded from beside it: " << Narrow(LoadedFrom(appFolder_));
     EXPECT_TRUE(LoadedFrom(startFolder_).empty()) << "loaded from where it was started: "

@@ -10,6 +10,7 @@
 
 #include "base/handles.h"
 #include "engine/notify.h"
+#include "tests/app/child_process.h"
 #include "tests/engine_spine/notify_recorder.h"
 #include "tests/payload/package_builder.h"
 
@@ -17,51 +18,7 @@ namespace {
 
 const DWORD kGuardMs = 30000;  // a hang guard, not a speed check
 
-std::wstring ClientProgram(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    *(wcsrchr(path, L'\\') + 1) = L'\0';
-    return std::wstring(path) + L"sample\\client\\" + name;
-}
-
-// Starts program with the command line tail given and returns the process.
-KernelHandle Start(const std::wstring& program, const std::wstring& tail, const std::wstring& folder) {
-    std::wstring commandLine = L"\"" + program + L"\"" + tail;
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
-        return KernelHandle();
-    CloseHandle(process.hThread);
-    return KernelHandle(process.hProcess);
-}
-
-struct FindRequest {
-    DWORD processId;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-    FindRequest* request = reinterpret_cast<FindRequest*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64];
-    if (owner == request->processId && GetClassNameW(window, name, 64) && !wcscmp(name, request->className)) {
-        request->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitForWindow(HANDLE process, const wchar_t* className) {
-    FindRequest request = {GetProcessId(process), className, nullptr};
-    for (DWORD waited = 0; waited < kGuardMs && !request.found; waited += 50) {
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&request));
-        if (!request.found) Sleep(50);
-    }
-    return request.found;
-}
+std::wstring ClientProgram(const wchar_t* name) { return ProgramFolder() + L"sample\\client\\" + name; }
 
 // Closing the window ends the program with exit code 0.
 void ExpectEndsOnClose(HANDLE process, const wchar_t* className) {
@@ -83,7 +40,7 @@ TEST(SampleProgramsTest, LauncherLogsItsCommandLineAndFolderThenEndsOnClose) {
     std::wstring launcher = installed + L"qxlauncher.exe";
     ASSERT_TRUE(CopyFileW(ClientProgram(L"zephyn\\qxlauncher.exe").c_str(), launcher.c_str(), FALSE));
 
-    KernelHandle process = Start(launcher, L" --meeting 123 \"会议 室\"", folder);
+    KernelHandle process(StartProgram(launcher, L"--meeting 123 \"会议 室\"", folder));
     ASSERT_TRUE(process);
     ExpectEndsOnClose(process.get(), L"QxLauncherSampleWindow");
 
@@ -96,7 +53,7 @@ TEST(SampleProgramsTest, LauncherLogsItsCommandLineAndFolderThenEndsOnClose) {
 }
 
 TEST(SampleProgramsTest, OtherProgramsRunHiddenUntilClosed) {
-    KernelHandle process = Start(ClientProgram(L"zephyn\\zephyn.exe"), L"", L"");
+    KernelHandle process(StartProgram(ClientProgram(L"zephyn\\zephyn.exe"), L""));
     ASSERT_TRUE(process);
     HWND window = WaitForWindow(process.get(), L"ZephynSampleProgram");
     ASSERT_TRUE(window);
@@ -142,8 +99,8 @@ protected:
         std::wstring copy = work + L"Uninstall.exe";
         EXPECT_TRUE(CopyFileW(ClientProgram(L"zephyn\\Uninstall.exe").c_str(), copy.c_str(), FALSE));
         NotifyRecorder recorder;
-        std::wstring tail = L" 0 " + std::to_wstring(static_cast<long>(reinterpret_cast<INT_PTR>(recorder.window())));
-        KernelHandle process = Start(copy, tail, work);
+        std::wstring arguments = L"0 " + std::to_wstring(static_cast<long>(reinterpret_cast<INT_PTR>(recorder.window())));
+        KernelHandle process(StartProgram(copy, arguments, work));
         EXPECT_TRUE(process);
         EXPECT_TRUE(recorder.PumpUntilCode(kNotifyUninstallDone));
         EXPECT_EQ(WaitForSingleObject(process.get(), kGuardMs), WAIT_OBJECT_0);

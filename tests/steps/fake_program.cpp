@@ -1,10 +1,7 @@
-// Stands in for the programs the removal step deals with. Copied under their names, it writes
-// its path and command line as one line to the file named by ZEPHYN_STEPS_RECORD (unless it
-// plays a running client), then:
-// - with "0 <window>" as arguments (the current generation's uninstaller), posts the reply the
-//   installer waits for (WM_SETUP_NOTIFY code 1) to that window;
-// - with "sleep <event>" (an earlier generation's running client), signals the named event and
-//   waits until it is terminated (or a minute passed, so a failed test leaves nothing behind).
+// Stands in for the uninstallers the removal step starts. Copied under their names, it writes
+// its path and command line as one line to the file named by ZEPHYN_STEPS_RECORD, then, with
+// "0 <window>" as arguments (the current generation's uninstaller), posts the reply the
+// installer waits for (WM_SETUP_NOTIFY code 1) to that window.
 #include <windows.h>
 #include <shellapi.h>
 #include <stdlib.h>
@@ -41,17 +38,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return 1;
-    if (!(count == 3 && wcscmp(arguments[1], L"sleep") == 0)) Record();
+    Record();
     if (count == 3 && wcscmp(arguments[1], L"0") == 0) {
         HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(_wtoi(arguments[2])));
         PostMessageW(window, WM_SETUP_NOTIFY, kNotifyUninstallDone, 0);
-    } else if (count == 3 && wcscmp(arguments[1], L"sleep") == 0) {
-        HANDLE running = OpenEventW(EVENT_MODIFY_STATE, FALSE, arguments[2]);
-        if (running) {
-            SetEvent(running);
-            CloseHandle(running);
-        }
-        Sleep(60000);
     }
     LocalFree(arguments);
     return 0;

@@ -1,11 +1,12 @@
 // Removing an earlier installation in a fresh prefix, with a stand-in program copied under the
-// names of the uninstallers and of a running client.
+// names of the uninstallers and the sleeper under the name of a running client.
 #include <gtest/gtest.h>
 
 #include "engine/folders.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
 #include "steps_support.h"
+#include "tests/app/child_process.h"
 #include "tests/engine_spine/notify_recorder.h"
 
 namespace {
@@ -14,7 +15,7 @@ const wchar_t kEarlierKeyPlain[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{3F9B2D10-6C4E-4A85-B7D1-0E5C92A7F3B6}_is1";
 const DWORD kGuardMs = 30000;  // a hang, not a speed check
 
-std::wstring FakeProgram() { return ProgramFolder() + L"\\steps_fake_program.exe"; }
+std::wstring FakeProgram() { return ProgramFolder() + L"steps_fake_program.exe"; }
 
 // Writes the earlier generation's uninstall key as its own 32-bit installer did, in the
 // 32-bit view (or, with view64, in the 64-bit one).
@@ -98,21 +99,6 @@ protected:
         ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (installed + L"\\Uninstall.exe").c_str(), FALSE));
         RegisterInstalledClient(installed);
         ASSERT_EQ(1, RemovePreviousInstall(recorder->window(), work_.c_str(), counter, MakeOptions(L"C:\\z", 1, 1)));
-    }
-
-    // Starts the stand-in as a running client program at path; returns its process.
-    HANDLE StartSleeper(const std::wstring& path) {
-        if (!CopyFileW(FakeProgram().c_str(), path.c_str(), FALSE)) return nullptr;
-        HANDLE running = CreateEventW(nullptr, TRUE, FALSE, L"ZephynStepsSleeperRunning");
-        std::wstring line = L"\"" + path + L"\" sleep ZephynStepsSleeperRunning";
-        STARTUPINFOW startup = {sizeof startup};
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return nullptr;
-        CloseHandle(process.hThread);
-        WaitForSingleObject(running, kGuardMs);
-        CloseHandle(running);
-        return process.hProcess;
     }
 
     std::wstring record_;
@@ -200,6 +186,7 @@ TEST_F(RemovalTest, EarlierGenerationEndsItsClientAndRunsItsUninstallerSilently)
     std::wstring earlier = FreshFolder(L"earlier generation");
     ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (earlier + L"\\unins000.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (earlier + L"\\elsewhere.exe").c_str(), FALSE));
+    ASSERT_TRUE(PlaceSleeper(earlier + L"\\zephyn.exe"));
     HANDLE client = StartSleeper(earlier + L"\\zephyn.exe");
     ASSERT_NE(nullptr, client);
     PlantEarlierKey(L"\"" + earlier + L"\\unins000.exe\"");
@@ -220,6 +207,7 @@ TEST_F(RemovalTest, EarlierGenerationEndsItsClientAndRunsItsUninstallerSilently)
 TEST_F(RemovalTest, EarlierGenerationWithoutQuotesStillUninstallsButEndsNothing) {
     std::wstring earlier = FreshFolder(L"earlier");
     ASSERT_TRUE(CopyFileW(FakeProgram().c_str(), (earlier + L"\\unins000.exe").c_str(), FALSE));
+    ASSERT_TRUE(PlaceSleeper(earlier + L"\\zephyn.exe"));
     HANDLE client = StartSleeper(earlier + L"\\zephyn.exe");
     ASSERT_NE(nullptr, client);
     PlantEarlierKey(earlier + L"\\unins000.exe");

@@ -122,13 +122,6 @@ const ProductInfo& TestProduct() {
 
 void UseTestProduct() { SetCurrentProductInfo(&TestProduct()); }
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
 namespace {
 
 // Removes the links a test planted below folder, so that a fresh folder can be made there.

@@ -16,8 +16,6 @@ void UseTestProduct();
 
 // A new empty folder below the temporary folder, no trailing "\".
 std::wstring FreshFolder(const std::wstring& name);
-// The folder this test program lies in, no trailing "\".
-std::wstring ProgramFolder();
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);
