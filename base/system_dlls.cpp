@@ -15,13 +15,25 @@ SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
     return reinterpret_cast<SetDefaultDllDirectoriesFn>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
 }
 
+// The exception the delay-load helper raises for a DLL it cannot load (error severity).
+const DWORD kDelayLoadModuleNotFound = VcppException(0xC0000000u, ERROR_MOD_NOT_FOUND);
+
 // DLLs the program imports lazily (GDI+; see the build) are resolved through this hook, so
 // they come from the system folder even on a platform without SetDefaultDllDirectories.
 FARPROC WINAPI SystemFolderDelayLoadHook(unsigned notification, PDelayLoadInfo info) {
     if (notification != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
     wchar_t name[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH)) return nullptr;
-    return reinterpret_cast<FARPROC>(LoadSystemLibrary(name));
+    HMODULE module = nullptr;
+    if (MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH))
+        module = LoadSystemLibrary(name);
+    if (!module) {
+        // Given no module, the helper calls LoadLibraryA with the bare name itself, and without
+        // SetDefaultDllDirectories that looks in the program's folder first, where a planted
+        // copy would load. Fail the import here instead, as the helper fails one it cannot find.
+        ULONG_PTR argument = reinterpret_cast<ULONG_PTR>(info);
+        RaiseException(kDelayLoadModuleNotFound, 0, 1, &argument);
+    }
+    return reinterpret_cast<FARPROC>(module);
 }
 
 }  // namespace
