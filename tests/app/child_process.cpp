@@ -6,19 +6,6 @@ namespace {
 const DWORD kGuardMs = 60000;
 }
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
-std::wstring TempPath() {
-    wchar_t path[MAX_PATH];
-    GetTempPathW(MAX_PATH, path);
-    return path;
-}
-
 bool PlaceSleeper(const std::wstring& target) {
     std::wstring folder = target.substr(0, target.rfind(L'\\') + 1);
     CreateFolderChain(folder.c_str());

@@ -4,11 +4,7 @@
 
 #include <string>
 
-// The folder of the running test program (with a trailing "\"); the build puts every program
-// and module there.
-std::wstring ProgramFolder();
-// The temporary folder with a trailing "\".
-std::wstring TempPath();
+#include "tests/support/test_paths.h"
 
 // Copies the sleeper program to target, making the folders on the way.
 bool PlaceSleeper(const std::wstring& target);

@@ -7,6 +7,7 @@
 #include "engine/setup_thread.h"
 #include "notify_recorder.h"
 #include "recording_steps.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -28,10 +29,8 @@ protected:
         product_.installSize = 4096;
         SetCurrentProductInfo(&product_);
         g_script.payloadBytes = 4096;
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        workFolder_ = std::wstring(temp) + L"zephyn-driver-test";
-        PrepareFolder(workFolder_.c_str(), 1);
+        workFolder_ = ScratchFolder(L"zephyn-driver-test");
+        ASSERT_FALSE(workFolder_.empty());
         options_ = InstallOptions();
         options_.startMenuOption = 1;
         wcscpy(options_.installDir, L"C:\\Corvane\\zephyn");
@@ -93,7 +92,7 @@ TEST_F(DriverTest, SuccessRunsEveryStepInOrderAndCountsTo100) {
                                     "createShortcuts"})
         for (const StepCall& call : g_calls)
             if (call.name == takesFolder) EXPECT_EQ(workFolder_, call.workFolder) << call.name;
-    EXPECT_TRUE(PathExists(workFolder_ + L"\\app\\client.bin"));
+    EXPECT_TRUE(Exists(workFolder_ + L"\\app\\client.bin"));
 }
 
 struct FailureCase {

@@ -8,6 +8,7 @@
 #include "engine/monitor.h"
 #include "notify_recorder.h"
 #include "recording_steps.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ TEST(MonitorPercent, SharesOf89Truncated) {
 class MonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"zephyn-monitor-test";
-        PrepareFolder(folder_.c_str(), 1);
+        folder_ = ScratchFolder(L"zephyn-monitor-test");
+        ASSERT_FALSE(folder_.empty());
         record_ = MonitorRecord();
         wcscpy(record_.folder, folder_.c_str());
         record_.expectedSize = 1000;

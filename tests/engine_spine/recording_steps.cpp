@@ -88,4 +88,3 @@ void WriteFileOfSize(const std::wstring& path, unsigned long long size) {
     CloseHandle(file);
 }
 
-bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

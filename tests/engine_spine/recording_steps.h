@@ -33,4 +33,3 @@ std::vector<std::string> CalledStepNames();
 
 // Writes a file of the given size.
 void WriteFileOfSize(const std::wstring& path, unsigned long long size);
-bool PathExists(const std::wstring& path);

@@ -8,6 +8,7 @@
 #include "engine/setup_thread.h"
 #include "notify_recorder.h"
 #include "recording_steps.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_P(WorkerOutcomeTest, RemovesItsWorkFolderBeforeReportingTheEnd) {
     GetTempPathW(MAX_PATH, temp);
     ASSERT_EQ(0u, workFolder.find(temp));
     EXPECT_TRUE(IsBracedGuid(workFolder.substr(wcslen(temp)))) << workFolder;
-    EXPECT_FALSE(PathExists(workFolder)) << "gone, read-only contents included, when the end is reported";
+    EXPECT_FALSE(Exists(workFolder)) << "gone, read-only contents included, when the end is reported";
     for (const StepCall& call : g_calls)
         if (call.name != "extractPayload") EXPECT_STREQ(L"C:\\Corvane\\zephyn", call.options.installDir);
 
@@ -134,7 +135,7 @@ TEST_F(WorkerTest, DestroyingTheWorkerStopsItBeforeTheNextStep) {
     CloseHandle(taken);
 
     EXPECT_EQ((std::vector<std::string>{"extractPayload", "removePreviousInstall"}), CalledStepNames());
-    EXPECT_FALSE(PathExists(g_calls.front().workFolder));
+    EXPECT_FALSE(Exists(g_calls.front().workFolder));
     recorder_.Drain();
     EXPECT_TRUE(recorder_.HasCode(kNotifyFailure));
 }

@@ -60,11 +60,10 @@ void ForgetSettingsFor(const wchar_t* program) {
 class DllPlantingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = TempPath() + L"dll_planting";
-        DeleteFolderWithContents(root_.c_str());
+        root_ = ScratchFolder(L"dll_planting");
+        ASSERT_FALSE(root_.empty());
         appFolder_ = root_ + L"\\download";
         startFolder_ = root_ + L"\\start";
-        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(appFolder_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(startFolder_.c_str(), nullptr));
         std::wstring planted = ProgramFolder() + L"planted.dll";

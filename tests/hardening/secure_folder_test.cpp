@@ -13,6 +13,7 @@
 #include "engine/folders.h"
 #include "engine/secure_folder.h"
 #include "engine/setup_thread.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -111,11 +112,8 @@ struct Descriptor {
 class SecureFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"secure_folder_test";
-        DeleteFolderWithContents(root_.c_str());
-        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+        root_ = ScratchFolder(L"secure_folder_test");
+        ASSERT_FALSE(root_.empty());
         folder_ = root_ + L"\\work";
     }
     void TearDown() override { DeleteFolderWithContents(root_.c_str()); }

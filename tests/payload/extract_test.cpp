@@ -10,6 +10,7 @@
 #include "engine/product.h"
 #include "tests/engine_spine/notify_recorder.h"
 #include "tests/payload/package_builder.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ const wchar_t kUnpacking[] = L"3:正在解压\"澄溪视联\"安装文件";
 const wchar_t kExtractFailed[] = L"3:\"澄溪视联\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！";
 const wchar_t kUnpackFailed[] = L"3:\"澄溪视联\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！";
 const wchar_t kStepFailed[] = L"5";
-
-std::wstring OwnFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    *(wcsrchr(path, L'\\') + 1) = L'\0';
-    return path;
-}
 
 bool AddResource(HANDLE update, const wchar_t* type, const void* bytes, size_t size) {
     return UpdateResourceW(update, type, MAKEINTRESOURCEW(kPackageResourceId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
@@ -45,7 +39,7 @@ protected:
     // A copy of the resource module carrying the package and digest given (null: none).
     HMODULE ModuleWith(const Bytes* package, const std::string* digest) {
         std::wstring copy = temp_ / (L"module" + std::to_wstring(modules_.size()) + L".dll");
-        EXPECT_TRUE(CopyFileW((OwnFolder() + L"payload_resource_module.dll").c_str(), copy.c_str(), FALSE));
+        EXPECT_TRUE(CopyFileW((ProgramFolder() + L"payload_resource_module.dll").c_str(), copy.c_str(), FALSE));
         if (package || digest) {
             HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
             EXPECT_TRUE(update);

@@ -14,6 +14,7 @@
 #include "engine/folders.h"
 #include "engine/payload.h"
 #include "tests/payload/package_builder.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -194,8 +195,6 @@ private:
     Bytes area_;
     Bytes package_;
 };
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(PayloadMutationTest, EveryMutantUnpacksInsideOrFailsCleanly) {
     unsigned long count = EnvironmentNumber("ZEPHYN_MUTANTS", 3000);

@@ -140,13 +140,8 @@ void RemoveLinksBelow(const std::wstring& folder) {
 }  // namespace
 
 std::wstring FreshFolder(const std::wstring& name) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"zephyn-steps\\" + name;
-    RemoveLinksBelow(folder);
-    DeleteFolderWithContents(folder.c_str());
-    CreateFolderChain((folder + L"\\").c_str());
-    return folder;
+    RemoveLinksBelow(TempPath() + L"zephyn-steps\\" + name);
+    return ScratchFolder(L"zephyn-steps\\" + name);
 }
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
@@ -165,8 +160,6 @@ std::string ReadBytes(const std::wstring& path) {
     while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got) bytes.append(chunk, got);
     return bytes;
 }
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::wstring> ListFolder(const std::wstring& folder) {
     std::vector<std::wstring> names;

@@ -9,6 +9,7 @@
 
 #include "engine/options.h"
 #include "engine/product.h"
+#include "tests/support/test_paths.h"
 
 // A product record like the shipped one, made current for the steps.
 const ProductInfo& TestProduct();
@@ -19,7 +20,6 @@ std::wstring FreshFolder(const std::wstring& name);
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);
-bool Exists(const std::wstring& path);
 // Names in folder (not "." or ".."), sorted.
 std::vector<std::wstring> ListFolder(const std::wstring& folder);
 
