@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/folders.h"
-#include "engine/product.h"
 #include "engine/setup_thread.h"
-#include "notify_recorder.h"
-#include "recording_steps.h"
+#include "recorded_run_test.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -21,22 +19,16 @@ std::vector<int> Range(int from, int to) {
     return values;
 }
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public RecordedRunTest {
 protected:
     void SetUp() override {
-        ResetRecording();
-        product_ = ProductInfo();
-        product_.installSize = 4096;
-        SetCurrentProductInfo(&product_);
-        g_script.payloadBytes = 4096;
+        StartRecording(4096);
+        options_.startMenuOption = 1;
         workFolder_ = ScratchFolder(L"zephyn-driver-test");
         ASSERT_FALSE(workFolder_.empty());
-        options_ = InstallOptions();
-        options_.startMenuOption = 1;
-        wcscpy(options_.installDir, L"C:\\Corvane\\zephyn");
     }
     void TearDown() override {
-        SetCurrentProductInfo(nullptr);
+        RecordedRunTest::TearDown();
         DeleteFolderWithContents(workFolder_.c_str());
     }
 
@@ -52,11 +44,8 @@ protected:
         for (int value : recorder_.ProgressValues()) (value < 90 && steps->empty() ? monitor : steps)->push_back(value);
     }
 
-    ProductInfo product_;
     std::wstring workFolder_;
-    InstallOptions options_;
     short counter_ = 0;
-    NotifyRecorder recorder_;
 };
 
 void ExpectMonitorPart(const std::vector<int>& monitor, bool endsWithLast) {

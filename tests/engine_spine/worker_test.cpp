@@ -4,10 +4,8 @@
 #include <wctype.h>
 
 #include "engine/notify.h"
-#include "engine/product.h"
 #include "engine/setup_thread.h"
-#include "notify_recorder.h"
-#include "recording_steps.h"
+#include "recorded_run_test.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -21,27 +19,17 @@ bool IsBracedGuid(const std::wstring& name) {
     return true;
 }
 
-class WorkerTest : public ::testing::Test {
+class WorkerTest : public RecordedRunTest {
 protected:
     void SetUp() override {
-        ResetRecording();
-        product_ = ProductInfo();
-        product_.installSize = 2048;
-        SetCurrentProductInfo(&product_);
-        g_script.payloadBytes = 2048;
-        options_ = InstallOptions();
+        StartRecording(2048);
         options_.taskbarOption = 1;
-        wcscpy(options_.installDir, L"C:\\Corvane\\zephyn");
         steps_ = RecordingSteps();
     }
-    void TearDown() override { SetCurrentProductInfo(nullptr); }
 
     StartRecord Record() { return {&options_, recorder_.window()}; }
 
-    ProductInfo product_;
-    InstallOptions options_;
     InstallSteps steps_;
-    NotifyRecorder recorder_;
 };
 
 TEST_F(WorkerTest, RefusesAStartRecordWithoutOptionsOrWindow) {
