@@ -60,11 +60,11 @@ def settle():
 
 
 def fresh_prefix(name):
-    """A prefix copied from the build's template, as the tests' fresh prefixes are, so that an
-    install meets a machine nothing was installed on."""
+    """A prefix made fresh from the build's template by the script the tests' fresh prefixes
+    come from, so that an install meets a machine nothing was installed on."""
     prefix = os.path.join(BUILD, "wine", name)
-    remove_prefix(prefix)
-    subprocess.run(["cp", "-a", os.path.join(BUILD, "wine", "template"), prefix], check=True)
+    subprocess.run([os.path.join(ROOT, "scripts", "fresh-prefix"), os.path.join(BUILD, "wine", "template"),
+                    prefix], check=True)
     return prefix
 
 
