@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tests/ui/scene_support.h"
+
 ULONG_PTR EditWindowTest::gdiplusToken = 0;
 
 void EditWindowTest::SetUpTestSuite() {
@@ -36,21 +38,20 @@ void EditWindowTest::TearDown() {
 }
 
 void EditWindowTest::MoveTo(int x, int y) {
-    SendMessageW(hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    SendMessageW(hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    MouseMove(hwnd(), x, y);
+    MouseMove(hwnd(), x, y);
 }
 
 void EditWindowTest::Click(int x, int y) {
     MoveTo(x, y);
-    SendMessageW(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    ::Click(hwnd(), x, y);
 }
 
 void EditWindowTest::DoubleClick(int x, int y) {
     // What the platform sends for a double click: the second press comes as the double click.
     Click(x, y);
-    SendMessageW(hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageW(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    LButtonDblClk(hwnd(), x, y);
+    LButtonUp(hwnd(), x, y);
 }
 
 void EditWindowTest::Char(wchar_t c) { SendMessageW(hwnd(), WM_CHAR, c, 1); }

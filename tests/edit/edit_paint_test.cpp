@@ -6,22 +6,19 @@
 #include <vector>
 
 #include "tests/edit/edit_fixture.h"
+#include "tests/ui/scene_support.h"
 
 namespace {
 
-// One solid colour per frame, so that a pixel tells which frame was drawn (ARGB).
-const Gdiplus::ARGB kFrameColors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+// One solid colour per frame, so that a pixel tells which frame was drawn.
 const COLORREF kFrameColorRefs[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
 const int kSlice = 4;
 
 class EditPaintTest : public EditWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Gdiplus::Ok, Gdiplus::DllExports::GdipCreateBitmapFromScan0(
-                                   kSlice * 12, kEditHeight, 0, PixelFormat32bppARGB, nullptr, &strip));
-        for (int x = 0; x < kSlice * 12; ++x)
-            for (int y = 0; y < kEditHeight; ++y)
-                Gdiplus::DllExports::GdipBitmapSetPixel(strip, x, y, kFrameColors[x / (kSlice * 3)]);
+        strip = MakeStrip(kSlice * 3, kEditHeight, std::vector<COLORREF>(kFrameColorRefs, kFrameColorRefs + 4));
+        ASSERT_NE(nullptr, strip);
         page.style.image = reinterpret_cast<UIImage*>(strip);
         page.style.cueText.Assign(L"请输入安装目录");
         Open();
@@ -31,34 +28,9 @@ protected:
         if (strip) Gdiplus::DllExports::GdipDisposeImage(reinterpret_cast<UIImage*>(strip));
     }
 
-    // Paints the whole window into a 32-bit top-down bitmap and keeps its pixels.
-    void Paint() {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ReleaseDC(nullptr, screen);
-        ASSERT_NE(nullptr, bitmap);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        window.PaintScene(dc, kWidth, kHeight);
-        GdiFlush();
-        const DWORD* pixels = static_cast<const DWORD*>(bits);
-        this->pixels.assign(pixels, pixels + kWidth * kHeight);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF Pixel(int x, int y) const {
-        DWORD bgra = pixels[y * kWidth + x];
-        return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
-    }
+    // Paints the whole window and keeps its pixels.
+    void Paint() { painted.Paint(window, kWidth, kHeight); }
+    COLORREF Pixel(int x, int y) const { return painted.At(x, y); }
     // How many pixels of the text area have exactly this colour.
     int CountInTextArea(COLORREF color) const {
         int count = 0;
@@ -77,7 +49,7 @@ protected:
 
     static const int kWidth = 460, kHeight = 170;
     Gdiplus::GpBitmap* strip = nullptr;
-    std::vector<DWORD> pixels;
+    PaintedPixels painted;
 };
 
 TEST_F(EditPaintTest, TheFrameFollowsTheState) {

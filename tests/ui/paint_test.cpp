@@ -17,20 +17,6 @@ using namespace Gdiplus;
 
 const int kWidth = 460, kHeight = 400;
 
-// A strip of equal solid frames, one colour (0x00BBGGRR) per frame.
-GpBitmap* MakeStrip(int frameWidth, int height, const std::vector<COLORREF>& colors) {
-    GpBitmap* bitmap = nullptr;
-    int width = frameWidth * static_cast<int>(colors.size());
-    EXPECT_EQ(Ok, DllExports::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB,
-                                                        nullptr, &bitmap));
-    for (int x = 0; x < width; ++x) {
-        COLORREF c = colors[x / frameWidth];
-        ARGB argb = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        for (int y = 0; y < height; ++y) DllExports::GdipBitmapSetPixel(bitmap, x, y, argb);
-    }
-    return bitmap;
-}
-
 // A font whose glyph pixels are exactly the text colour.
 HFONT MakeSharpFont(int height) {
     return CreateFontW(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -45,38 +31,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(window.CreateDefault());
         ASSERT_TRUE(page.Create(&window, 1, 1, 0, 0, 0, 0, kWidth, kHeight));
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        ASSERT_NE(nullptr, dib);
-        old = SelectObject(dc, dib);
         font = MakeSharpFont(20);
     }
     void TearDown() override {
         page.Destroy();
         window.DestroyNativeWindow();
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
         DeleteObject(font);
         for (GpBitmap* image : images) DllExports::GdipDisposeImage(image);
         DrainMessages();
     }
 
-    void Render() {
-        window.PaintScene(dc, kWidth, kHeight);
-        GdiFlush();
-    }
-    COLORREF Pixel(int x, int y) const {
-        unsigned v = bits[y * kWidth + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
+    void Render() { painted.Paint(window, kWidth, kHeight); }
+    COLORREF Pixel(int x, int y) const { return painted.At(x, y); }
     int CountColour(const RECT& rect, COLORREF colour) const {
         int count = 0;
         for (int y = rect.top; y < rect.bottom; ++y)
@@ -95,10 +61,7 @@ protected:
     EventLog log;
     RecordingWindow window{&log};
     RecordingPage page{"page", &log};
-    HDC dc = nullptr;
-    HBITMAP dib = nullptr;
-    HGDIOBJ old = nullptr;
-    unsigned* bits = nullptr;
+    PaintedPixels painted;
     HFONT font = nullptr;
     std::vector<GpBitmap*> images;
 };

@@ -157,19 +157,6 @@ int RecordingControl::OnPaint(UIGraphics*, int x, int y, int, int) {
 
 // ---- messages ----
 
-void MouseMove(HWND window, int x, int y) { SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-void LButtonDown(HWND window, int x, int y) {
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-}
-void LButtonUp(HWND window, int x, int y) { SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-void LButtonDblClk(HWND window, int x, int y) {
-    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-}
-void Click(HWND window, int x, int y) {
-    LButtonDown(window, x, y);
-    LButtonUp(window, x, y);
-}
-
 void DrainMessages() {
     MSG msg;
     for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE); ++i) {

@@ -9,6 +9,7 @@
 #include "ui/control.h"
 #include "ui/view.h"
 #include "ui/window.h"
+#include "tests/ui/scene_support.h"
 
 // Everything the recorders saw, in order, as "name:event" texts.
 using EventLog = std::vector<std::string>;
@@ -88,14 +89,6 @@ private:
     std::string name_;
     EventLog* log_;  // not owned
 };
-
-// Message helpers.
-void MouseMove(HWND window, int x, int y);
-void LButtonDown(HWND window, int x, int y);
-void LButtonUp(HWND window, int x, int y);
-void LButtonDblClk(HWND window, int x, int y);
-// Down and up at one point.
-void Click(HWND window, int x, int y);
 
 // Drops messages that tracking or invalidation posted, so they cannot reach a later test.
 void DrainMessages();
