@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The installer walked end to end with the keyboard alone: after the window appears only key
+# strokes reach it, through the finish page to the launched client; then everything it left on
+# the machine is checked as for the mouse walk.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+exe=${1:-$ZEPHYN_BUILD/ZephynSetup.exe}
+if [ ! -f "$exe" ]; then
+  echo "e2e: $exe is not built" >&2
+  exit 1
+fi
+exec "$root/scripts/with-display" python3 "$root/scripts/walk-installer" --strict --keyboard-only "$exe"
