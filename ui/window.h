@@ -216,7 +216,7 @@ protected:
     CPtrList<CUIView> views;     // pages, newest first; not owned
     CUIWindow* parent;           // not owned
     UIKeyboardState keyboard;
-    ComApartment apartment;      // entered for the first screen reader
+    ComApartment apartment;      // entered for the first screen reader, left with the object
     ComInterface<CUIAccessibleWindow> accessible;
 
 private:

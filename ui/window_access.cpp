@@ -157,5 +157,6 @@ void CUIWindow::ReleaseAccessible() {
         ::CoDisconnectObject(static_cast<IAccessible*>(accessible.get()), 0);
         accessible.reset();
     }
-    apartment.Leave();
+    // The apartment stays until the object goes (ComApartment's scope): leaving it while the
+    // window is being destroyed could wait on a screen reader's call in flight.
 }
