@@ -176,8 +176,10 @@ int CInputView::Install() {
     const wchar_t* folder = folderEdit ? folderEdit->Text() : L"";
     InstallFolderVerdict verdict = CheckInstallFolder(folder, DriveOfPathExists, options.installDir, MAX_PATH);
     if (verdict != kFolderAccepted) {
-        if (CErrorView* strip = owner->GetErrorStrip()) strip->SetMessage(InstallFolderComplaint(verdict));
+        // Shown first: the message then changes on screen, and a screen reader reads it out,
+        // also when the same complaint comes again.
         owner->ShowErrorStrip();
+        if (CErrorView* strip = owner->GetErrorStrip()) strip->SetMessage(InstallFolderComplaint(verdict));
         return 1;
     }
     // The last call destroys this page.

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "tests/support/accessible_child.h"
+
 namespace {
 
 void PrintUtf8(const std::wstring& text) {
@@ -33,14 +35,6 @@ HWND FindByTitle(const wchar_t* title) {
     return nullptr;
 }
 
-VARIANT Child(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
 std::wstring Text(HRESULT result, BSTR text) {
     std::wstring copy = SUCCEEDED(result) && text ? text : L"";
     SysFreeString(text);
@@ -53,7 +47,7 @@ std::wstring Tree(IAccessible* object) {
     if (FAILED(object->get_accChildCount(&count))) return L"";
     std::wstring lines;
     for (long id = 0; id <= count; ++id) {
-        VARIANT child = Child(id);
+        VARIANT child = AccessibleChild(id);
         VARIANT role, state;
         VariantInit(&role);
         VariantInit(&state);
@@ -89,24 +83,24 @@ bool HasRole(const std::wstring& tree, long role) {
     return false;
 }
 
-long FindChild(IAccessible* object, const wchar_t* wanted) {
+long FindAccessibleChild(IAccessible* object, const wchar_t* wanted) {
     long count = 0;
     object->get_accChildCount(&count);
     for (long id = 1; id <= count; ++id) {
         BSTR name = nullptr;
-        HRESULT named = object->get_accName(Child(id), &name);
+        HRESULT named = object->get_accName(AccessibleChild(id), &name);
         if (Text(named, name) == wanted) return id;
     }
     return 0;
 }
 
 int Act(IAccessible* object, const wchar_t* name) {
-    long id = FindChild(object, name);
+    long id = FindAccessibleChild(object, name);
     if (!id) {
         PrintUtf8(L"no child named " + std::wstring(name) + L"\n");
         return 3;
     }
-    HRESULT result = object->accDoDefaultAction(Child(id));
+    HRESULT result = object->accDoDefaultAction(AccessibleChild(id));
     if (FAILED(result)) {
         wchar_t code[64];
         swprintf(code, 64, L"accDoDefaultAction failed: 0x%08lx\n", static_cast<unsigned long>(result));
