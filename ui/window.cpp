@@ -8,7 +8,7 @@
 
 using namespace Gdiplus;
 
-CUIWindow::CUIWindow() : trackingMouse(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
+CUIWindow::CUIWindow() : trackingMouse(0), destroying(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
 
 CUIWindow::~CUIWindow() {
     // The native window outlives the object only if nobody destroyed it; make sure it no
@@ -92,6 +92,7 @@ LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
 void CUIWindow::Unbind() {
     hwnd = nullptr;
     trackingMouse = 0;
+    destroying = 0;
     focusedControl = nullptr;
 }
 
