@@ -53,12 +53,19 @@ int CISRegister::QueryString(const wchar_t* name, wchar_t* text, size_t capacity
     if (!text || capacity == 0) return 0;
     text[0] = L'\0';
     DWORD type = 0;
-    // One character is kept back: a value stored without its terminator fills the rest exactly.
-    DWORD bytes = static_cast<DWORD>((capacity - 1) * sizeof(wchar_t));
+    // The whole buffer: a value of capacity - 1 characters stored with its terminator fills it.
+    DWORD bytes = static_cast<DWORD>(capacity * sizeof(wchar_t));
     if (!QueryValue(name, &type, text, &bytes) || type != REG_SZ) {
         text[0] = L'\0';
         return 0;
     }
-    text[bytes / sizeof(wchar_t)] = L'\0';
-    return 1;
+    size_t characters = bytes / sizeof(wchar_t);
+    // Stored with its terminator, or without one but with room left to add it.
+    if (characters > 0 && text[characters - 1] == L'\0') return 1;
+    if (characters < capacity) {
+        text[characters] = L'\0';
+        return 1;
+    }
+    text[0] = L'\0';
+    return 0;
 }
