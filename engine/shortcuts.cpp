@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "base/com_scopes.h"
 #include "base/handles.h"
 #include "base/text.h"
 #include "engine/folders.h"
@@ -15,27 +16,6 @@
 namespace {
 
 const wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
-
-// The component library for the calling thread, for as long as the object lives.
-class ComScope {
-public:
-    ComScope() {
-        HRESULT result = CoInitialize(nullptr);
-        owned_ = SUCCEEDED(result);
-        // A thread already in the multi-threaded apartment can use the shell link as it is.
-        usable_ = owned_ || result == RPC_E_CHANGED_MODE;
-    }
-    ~ComScope() {
-        if (owned_) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool usable() const { return usable_; }
-
-private:
-    bool owned_ = false;
-    bool usable_ = false;
-};
 
 // The folder a link's program starts in: the target cut before its last "\".
 void TargetFolder(const wchar_t* target, wchar_t (&folder)[MAX_PATH]) {
@@ -67,7 +47,7 @@ int CreateShellLink(const wchar_t* target, const wchar_t* folder, const wchar_t*
     if (!FormatText(linkPath, MAX_PATH, L"%ls\\%ls.lnk", folder, name)) return 0;
     TargetFolder(target, workingFolder);
 
-    ComScope com;
+    ComInitialization com;
     if (!com.usable()) return 0;
     ComInterface<IShellLinkW> link;
     ComInterface<IPersistFile> file;
