@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "base/debug_trace.h"
 #include "base/text.h"
 #include "engine/folder_access.h"
 #include "engine/folders.h"
@@ -128,6 +129,8 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
 
     const wchar_t* const files[] = {infoFile, settingsFile, itemsFile};
     if (!ConfigTargetsAreOurs(dataFolder, configureFolder, files, sizeof files / sizeof files[0])) {
+        TraceFailedCall(L"WritePrivateProfileStringW (a link or a shared file in the way)", configureFolder,
+                        ERROR_REPARSE_ATTRIBUTE_CONFLICT);
         PostConfigRefused(window);
         return 0;
     }
@@ -148,7 +151,10 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
         {settingsFile, L"SetupInitSelect", L"bTrask", options.taskbarOption ? L"1" : L"0"},
     };
     for (const ProfileValue& row : values) {
-        if (!WritePrivateProfileStringW(row.section, row.key, row.value, row.file)) return 0;
+        if (!WritePrivateProfileStringW(row.section, row.key, row.value, row.file)) {
+            TraceFailedCall(L"WritePrivateProfileStringW", row.file, GetLastError());
+            return 0;
+        }
     }
     if (!WriteInstalledItems()) return 0;
     RaiseProgress(window, counter);

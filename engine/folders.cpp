@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "base/debug_trace.h"
 #include "base/handles.h"
 #include "base/text.h"
 #include "engine/folder_entries.h"
@@ -28,9 +29,15 @@ const DWORD kCopyRetryMs = 100;
 
 bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     DWORD attributes = GetFileAttributesW(target);
-    if (IsLinkAttributes(attributes)) return false;
+    if (IsLinkAttributes(attributes)) {
+        TraceFailedCall(L"CopyFileW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+        return false;
+    }
     // Copying over a file writes into it, and so into every other name it has.
-    if (!RemoveHardLinkedFile(target)) return false;
+    if (!RemoveHardLinkedFile(target)) {
+        TraceFailedCall(L"DeleteFileW (a file with other names)", target, GetLastError());
+        return false;
+    }
     attributes = GetFileAttributesW(target);
     // The previous installation's read-only files are ours to replace.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
@@ -40,7 +47,10 @@ bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
         if (CopyFileW(source, target, FALSE)) return true;
         DWORD error = GetLastError();
         bool locked = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-        if (!locked || attempt == kCopyAttempts) return false;
+        if (!locked || attempt == kCopyAttempts) {
+            TraceFailedCall(L"CopyFileW", target, error);
+            return false;
+        }
         Sleep(kCopyRetryMs);
     }
 }
@@ -179,9 +189,16 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
 }
 
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data) {
-    if (IsEmptyText(source) || IsEmptyText(target) || IsReparsePoint(target)) return 0;
+    if (IsEmptyText(source) || IsEmptyText(target)) return 0;
+    if (IsReparsePoint(target)) {
+        TraceFailedCall(L"CreateDirectoryW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+        return 0;
+    }
     PrepareFolder(target, 0);
-    if (!IsExistingFolder(target)) return 0;
+    if (!IsExistingFolder(target)) {
+        TraceFailedCall(L"CreateDirectoryW", target, GetLastError());
+        return 0;
+    }
     CFolderEntries entries(source);
     while (entries.Next()) {
         if (IsDotName(entries.Name())) continue;
@@ -194,7 +211,9 @@ int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallbac
         if (callback && !callback(isFolder ? 0 : 1, source, target, entries.Name(), data)) continue;
         if (isFolder ? !CopyFolderTree(from, to, callback, data) : !CopyOneFile(from, to)) return 0;
     }
-    return entries.Error() == ERROR_NO_MORE_FILES;
+    if (entries.Error() == ERROR_NO_MORE_FILES) return 1;
+    TraceFailedCall(L"FindNextFileW", source, entries.Error());
+    return 0;
 }
 
 int IsExistingFolder(const wchar_t* path) {

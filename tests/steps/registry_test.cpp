@@ -100,6 +100,9 @@ TEST(CISRegisterTest, HoldsOneKeyAtATime) {
     EXPECT_EQ(0, key.Close());
 
     EXPECT_EQ(0, key.Open(HKEY_CURRENT_USER, L"Software\\ZephynNoSuchKey", KEY_READ));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.LastResult()) << "the platform's reason is kept";
+    EXPECT_EQ(0, key.SetString(L"v", L"x"));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, key.LastResult());
     ASSERT_EQ(1, key.Open(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest", KEY_READ));
     key.Teardown();
     EXPECT_EQ(0, key.Close());
