@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "engine/product.h"
@@ -49,7 +50,7 @@ int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
 int DeployFiles(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     if (!window || IsEmptyText(workFolder)) return 0;
     wchar_t clientSource[MAX_PATH];
-    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\zephyn", workFolder) &&
+    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName) &&
                  CopyFolder(clientSource, options.installDir, window);
     SetRecordingDone();
     if (!copied) {

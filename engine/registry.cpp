@@ -83,7 +83,7 @@ int RegisterUrlProtocol(HWND window, const wchar_t* installDir) {
     CISRegister shell;
     if (shell.Create(HKEY_CLASSES_ROOT, L"QXClient\\DefaultIcon")) {
         PostStatusText(window, L"正在写\"TEST\"值");
-        shell.SetString(L"TEST", L"qxlauncher.exe");
+        shell.SetString(L"TEST", kClientLauncherName);
         shell.Close();
     }
     if (!shell.Create(HKEY_CLASSES_ROOT, L"QXClient\\Shell")) {
@@ -102,7 +102,7 @@ int RegisterUrlProtocol(HWND window, const wchar_t* installDir) {
     }
     PostStatusText(window, L"正在写\"默认值\"值");
     wchar_t commandLine[MAX_PATH + 32];
-    if (!FormatText(commandLine, MAX_PATH + 32, L"%ls\\qxlauncher.exe %%1", installDir) ||
+    if (!FormatText(commandLine, MAX_PATH + 32, L"%ls\\%ls %%1", installDir, kClientLauncherName) ||
         !command.SetString(nullptr, commandLine))
         return FailProtocol(window);
     command.Close();
