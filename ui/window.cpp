@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "base/gdi_scopes.h"
+#include "base/gdiplus_scopes.h"
 #include "base/handles.h"
 #include "ui/accessible_window.h"
 #include "ui/control.h"
@@ -9,7 +11,7 @@
 
 using namespace Gdiplus;
 
-CUIWindow::CUIWindow() : trackingMouse(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
+CUIWindow::CUIWindow() : trackingMouse(0), destroying(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
 
 CUIWindow::~CUIWindow() {
     ReleaseAccessible();
@@ -95,6 +97,7 @@ void CUIWindow::Unbind() {
     ReleaseAccessible();
     hwnd = nullptr;
     trackingMouse = 0;
+    destroying = 0;
     focusedControl = nullptr;
 }
 
@@ -427,14 +430,11 @@ int CUIWindow::InvalidateAll() {
 
 int CUIWindow::PaintPass() {
     if (!hwnd) return 0;
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    if (!dc) return 0;
+    PaintDc dc(hwnd);
+    if (!dc.get()) return 0;
     RECT client;
     ::GetClientRect(hwnd, &client);
-    int painted = PaintScene(dc, client.right - client.left, client.bottom - client.top);
-    ::EndPaint(hwnd, &ps);
-    return painted;
+    return PaintScene(dc.get(), client.right - client.left, client.bottom - client.top);
 }
 
 int CUIWindow::PaintScene(HDC target, int width, int height) {
@@ -443,12 +443,13 @@ int CUIWindow::PaintScene(HDC target, int width, int height) {
     if (!memory) return 0;
     GdiObject bitmap(::CreateCompatibleBitmap(target, width, height));
     if (!bitmap) return 0;
-    HGDIOBJ oldBitmap = ::SelectObject(memory.get(), bitmap.get());
+    SelectedObject selectedBitmap(memory.get(), bitmap.get());
     int oldMode = ::SetBkMode(memory.get(), TRANSPARENT);
 
     int painted = 0;
-    GpGraphics* graphics = nullptr;
-    DllExports::GdipCreateFromHDC(memory.get(), &graphics);
+    // Declared after the selection, so the graphics goes before the bitmap is taken out.
+    GdiplusGraphics drawing(memory.get());
+    GpGraphics* graphics = drawing.get();
 
     if (OnPaintBackground(graphics)) {
         painted = 1;
@@ -475,7 +476,5 @@ int CUIWindow::PaintScene(HDC target, int width, int height) {
     if (graphics) DllExports::GdipFlush(graphics, FlushIntentionSync);
     ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
     ::SetBkMode(memory.get(), oldMode);
-    ::SelectObject(memory.get(), oldBitmap);
-    if (graphics) DllExports::GdipDeleteGraphics(graphics);
     return painted;
 }
