@@ -3,7 +3,9 @@
 // mouse and keyboard input is first offered to the attached pages and their controls.
 #include <windows.h>
 
-#include "base/com_apartment.h"
+#include <memory>
+
+#include "base/com_scopes.h"
 #include "base/handles.h"
 #include "base/messages.h"
 #include "base/ptr_list.h"
@@ -220,7 +222,8 @@ protected:
     CPtrList<CUIView> views;     // pages, newest first; not owned
     CUIWindow* parent;           // not owned
     UIKeyboardState keyboard;
-    ComApartment apartment;      // entered for the first screen reader, left with the object
+    // The component library, initialised for the first screen reader and kept with the object.
+    std::unique_ptr<ComInitialization> comLibrary;
     ComInterface<CUIAccessibleWindow> accessible;
 
 private:

@@ -3,6 +3,8 @@
 // controls and the platform.
 #include <oleacc.h>
 
+#include <new>
+
 #include "ui/accessible_window.h"
 #include "ui/control.h"
 #include "ui/draw.h"
@@ -142,7 +144,8 @@ LRESULT CUIWindow::AnswerGetObject(WPARAM w, LPARAM l) {
         return ::DefWindowProcW(hwnd, WM_GETOBJECT, w, l);
     if (!accessible) {
         // The object is handed to the screen reader's process through the component library.
-        if (!apartment.Enter()) return ::DefWindowProcW(hwnd, WM_GETOBJECT, w, l);
+        if (!comLibrary) comLibrary.reset(new (std::nothrow) ComInitialization());
+        if (!comLibrary || !comLibrary->usable()) return ::DefWindowProcW(hwnd, WM_GETOBJECT, w, l);
         accessible.attach(CUIAccessibleWindow::Create(this));
         if (!accessible) return ::DefWindowProcW(hwnd, WM_GETOBJECT, w, l);
     }
@@ -157,6 +160,6 @@ void CUIWindow::ReleaseAccessible() {
         ::CoDisconnectObject(static_cast<IAccessible*>(accessible.get()), 0);
         accessible.reset();
     }
-    // The apartment stays until the object goes (ComApartment's scope): leaving it while the
-    // window is being destroyed could wait on a screen reader's call in flight.
+    // The component library stays until the object goes: uninitialising it while the window
+    // is being destroyed could wait on a screen reader's call in flight.
 }
