@@ -7,18 +7,47 @@
 #include <utility>
 
 #include "base/handles.h"
+#include "base/system_dlls.h"
 #include "base/text.h"
 
 namespace {
 
+// The process status functions, from psapi.dll in the system folder, looked up when first
+// needed. Windows 7 moved them into kernel32 (as K32EnumProcesses and so on), which XP's
+// kernel32 lacks, so importing either name would keep the installer from loading somewhere;
+// psapi.dll has them under their old names on every version, and on XP it is not one of the
+// DLLs the loader always takes from the system folder, so it is not imported at all.
+struct ProcessStatusApi {
+    decltype(&EnumProcesses) enumProcesses = nullptr;
+    decltype(&EnumProcessModules) enumProcessModules = nullptr;
+    decltype(&GetModuleFileNameExW) moduleFileName = nullptr;
+};
+
+// Null when psapi.dll or one of its functions is missing. The DLL stays loaded for the rest of
+// the process, as an imported one would.
+const ProcessStatusApi* FindProcessStatusApi() {
+    static ProcessStatusApi api;
+    static bool found = false;
+    if (found) return &api;
+    HMODULE psapi = LoadSystemLibrary(L"psapi.dll");
+    if (!psapi) return nullptr;
+    api.enumProcesses = reinterpret_cast<decltype(api.enumProcesses)>(GetProcAddress(psapi, "EnumProcesses"));
+    api.enumProcessModules =
+        reinterpret_cast<decltype(api.enumProcessModules)>(GetProcAddress(psapi, "EnumProcessModules"));
+    api.moduleFileName =
+        reinterpret_cast<decltype(api.moduleFileName)>(GetProcAddress(psapi, "GetModuleFileNameExW"));
+    found = api.enumProcesses && api.enumProcessModules && api.moduleFileName;
+    return found ? &api : nullptr;
+}
+
 // The identifiers of all processes into a buffer the caller releases; count set. Grows the
 // buffer until the list fits, so that no process is missed on a busy machine.
-DWORD* ListProcesses(DWORD* count) {
+DWORD* ListProcesses(const ProcessStatusApi& api, DWORD* count) {
     for (DWORD capacity = 1024; capacity <= 1024 * 1024; capacity *= 4) {
         DWORD* ids = new (std::nothrow) DWORD[capacity];
         if (!ids) return nullptr;
         DWORD bytes = 0;
-        if (!EnumProcesses(ids, capacity * sizeof(DWORD), &bytes)) {
+        if (!api.enumProcesses(ids, capacity * sizeof(DWORD), &bytes)) {
             delete[] ids;
             return nullptr;
         }
@@ -32,12 +61,12 @@ DWORD* ListProcesses(DWORD* count) {
 }
 
 // The index of the first of paths that process runs from; count when none.
-int ProgramIndex(HANDLE process, const wchar_t* const* paths, int count) {
+int ProgramIndex(const ProcessStatusApi& api, HANDLE process, const wchar_t* const* paths, int count) {
     HMODULE program = nullptr;
     DWORD needed = 0;
-    if (!EnumProcessModules(process, &program, sizeof program, &needed)) return count;
+    if (!api.enumProcessModules(process, &program, sizeof program, &needed)) return count;
     wchar_t programPath[MAX_PATH];
-    if (!GetModuleFileNameExW(process, program, programPath, MAX_PATH)) return count;
+    if (!api.moduleFileName(process, program, programPath, MAX_PATH)) return count;
     for (int i = 0; i < count; ++i)
         if (!IsEmptyText(paths[i]) && lstrcmpiW(programPath, paths[i]) == 0) return i;
     return count;
@@ -60,8 +89,10 @@ bool AnyPath(const wchar_t* const* paths, int count) {
 
 int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     if (!AnyPath(paths, count)) return 0;
+    const ProcessStatusApi* api = FindProcessStatusApi();
+    if (!api) return 0;
     DWORD processCount = 0;
-    DWORD* ids = ListProcesses(&processCount);
+    DWORD* ids = ListProcesses(*api, &processCount);
     if (!ids) return 0;
     FoundProcess* found = new (std::nothrow) FoundProcess[processCount];
     if (!found) {
@@ -72,7 +103,7 @@ int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     for (DWORD i = 0; i < processCount; ++i) {
         KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, ids[i]));
         if (!process) continue;
-        int program = ProgramIndex(process.get(), paths, count);
+        int program = ProgramIndex(*api, process.get(), paths, count);
         if (program == count) continue;
         found[foundCount].process = std::move(process);
         found[foundCount].program = program;
