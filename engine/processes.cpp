@@ -12,32 +12,25 @@
 
 namespace {
 
-// The process status functions, from psapi.dll in the system folder, looked up when first
-// needed. Windows 7 moved them into kernel32 (as K32EnumProcesses and so on), which XP's
-// kernel32 lacks, so importing either name would keep the installer from loading somewhere;
-// psapi.dll has them under their old names on every version, and on XP it is not one of the
-// DLLs the loader always takes from the system folder, so it is not imported at all.
+// The process status functions, from psapi.dll in the system folder. Windows 7 moved them into
+// kernel32 (as K32EnumProcesses and so on), which XP's kernel32 lacks, so importing either name
+// would keep the installer from loading somewhere; psapi.dll has them under their old names on
+// every version, and on XP it is not one of the DLLs the loader always takes from the system
+// folder, so it is not imported at all but loaded from there while processes are looked at.
 struct ProcessStatusApi {
     decltype(&EnumProcesses) enumProcesses = nullptr;
     decltype(&EnumProcessModules) enumProcessModules = nullptr;
     decltype(&GetModuleFileNameExW) moduleFileName = nullptr;
 };
 
-// Null when psapi.dll or one of its functions is missing. The DLL stays loaded for the rest of
-// the process, as an imported one would.
-const ProcessStatusApi* FindProcessStatusApi() {
-    static ProcessStatusApi api;
-    static bool found = false;
-    if (found) return &api;
-    HMODULE psapi = LoadSystemLibrary(L"psapi.dll");
-    if (!psapi) return nullptr;
-    api.enumProcesses = reinterpret_cast<decltype(api.enumProcesses)>(GetProcAddress(psapi, "EnumProcesses"));
-    api.enumProcessModules =
-        reinterpret_cast<decltype(api.enumProcessModules)>(GetProcAddress(psapi, "EnumProcessModules"));
-    api.moduleFileName =
-        reinterpret_cast<decltype(api.moduleFileName)>(GetProcAddress(psapi, "GetModuleFileNameExW"));
-    found = api.enumProcesses && api.enumProcessModules && api.moduleFileName;
-    return found ? &api : nullptr;
+// 0 when psapi (loaded) lacks one of the functions.
+int FindProcessStatusApi(HMODULE psapi, ProcessStatusApi* api) {
+    api->enumProcesses = reinterpret_cast<decltype(api->enumProcesses)>(GetProcAddress(psapi, "EnumProcesses"));
+    api->enumProcessModules =
+        reinterpret_cast<decltype(api->enumProcessModules)>(GetProcAddress(psapi, "EnumProcessModules"));
+    api->moduleFileName =
+        reinterpret_cast<decltype(api->moduleFileName)>(GetProcAddress(psapi, "GetModuleFileNameExW"));
+    return api->enumProcesses && api->enumProcessModules && api->moduleFileName;
 }
 
 // The identifiers of all processes into a buffer the caller releases; count set. Grows the
@@ -89,10 +82,11 @@ bool AnyPath(const wchar_t* const* paths, int count) {
 
 int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     if (!AnyPath(paths, count)) return 0;
-    const ProcessStatusApi* api = FindProcessStatusApi();
-    if (!api) return 0;
+    Library psapi(LoadSystemLibrary(L"psapi.dll"));
+    ProcessStatusApi api;
+    if (!psapi || !FindProcessStatusApi(psapi.get(), &api)) return 0;
     DWORD processCount = 0;
-    DWORD* ids = ListProcesses(*api, &processCount);
+    DWORD* ids = ListProcesses(api, &processCount);
     if (!ids) return 0;
     FoundProcess* found = new (std::nothrow) FoundProcess[processCount];
     if (!found) {
@@ -103,7 +97,7 @@ int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     for (DWORD i = 0; i < processCount; ++i) {
         KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, ids[i]));
         if (!process) continue;
-        int program = ProgramIndex(*api, process.get(), paths, count);
+        int program = ProgramIndex(api, process.get(), paths, count);
         if (program == count) continue;
         found[foundCount].process = std::move(process);
         found[foundCount].program = program;
