@@ -1,5 +1,6 @@
 #include "engine/notify.h"
 
+#include <memory>
 #include <new>
 #include <wchar.h>
 
@@ -46,17 +47,15 @@ bool ForgetPosted(const wchar_t* text) {
 void PostStatusText(HWND window, const wchar_t* text) {
     if (!window || !text) return;
     size_t length = wcslen(text);
-    wchar_t* copy = new (std::nothrow) wchar_t[length + 1];
+    std::unique_ptr<wchar_t[]> copy(new (std::nothrow) wchar_t[length + 1]);
     if (!copy) return;
-    wmemcpy(copy, text, length + 1);
-    if (!RememberPosted(copy)) {
-        delete[] copy;
-        return;
-    }
-    if (!PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy))) {
-        ForgetPosted(copy);
-        delete[] copy;
-    }
+    wmemcpy(copy.get(), text, length + 1);
+    if (!RememberPosted(copy.get())) return;
+    // Posted, the copy belongs to the message until the window releases it.
+    if (PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy.get())))
+        copy.release();
+    else
+        ForgetPosted(copy.get());
 }
 
 const wchar_t* PostedStatusText(LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -33,22 +34,18 @@ int FindProcessStatusApi(HMODULE psapi, ProcessStatusApi* api) {
     return api->enumProcesses && api->enumProcessModules && api->moduleFileName;
 }
 
-// The identifiers of all processes into a buffer the caller releases; count set. Grows the
-// buffer until the list fits, so that no process is missed on a busy machine.
-DWORD* ListProcesses(const ProcessStatusApi& api, DWORD* count) {
+// The identifiers of all processes; count set. Grows the buffer until the list fits, so that
+// no process is missed on a busy machine. Null when they cannot be listed.
+std::unique_ptr<DWORD[]> ListProcesses(const ProcessStatusApi& api, DWORD* count) {
     for (DWORD capacity = 1024; capacity <= 1024 * 1024; capacity *= 4) {
-        DWORD* ids = new (std::nothrow) DWORD[capacity];
+        std::unique_ptr<DWORD[]> ids(new (std::nothrow) DWORD[capacity]);
         if (!ids) return nullptr;
         DWORD bytes = 0;
-        if (!api.enumProcesses(ids, capacity * sizeof(DWORD), &bytes)) {
-            delete[] ids;
-            return nullptr;
-        }
+        if (!api.enumProcesses(ids.get(), capacity * sizeof(DWORD), &bytes)) return nullptr;
         if (bytes < capacity * sizeof(DWORD)) {
             *count = bytes / sizeof(DWORD);
             return ids;
         }
-        delete[] ids;
     }
     return nullptr;
 }
@@ -86,13 +83,10 @@ int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     ProcessStatusApi api;
     if (!psapi || !FindProcessStatusApi(psapi.get(), &api)) return 0;
     DWORD processCount = 0;
-    DWORD* ids = ListProcesses(api, &processCount);
+    std::unique_ptr<DWORD[]> ids = ListProcesses(api, &processCount);
     if (!ids) return 0;
-    FoundProcess* found = new (std::nothrow) FoundProcess[processCount];
-    if (!found) {
-        delete[] ids;
-        return 0;
-    }
+    std::unique_ptr<FoundProcess[]> found(new (std::nothrow) FoundProcess[processCount]);
+    if (!found) return 0;
     DWORD foundCount = 0;
     for (DWORD i = 0; i < processCount; ++i) {
         KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_TERMINATE, FALSE, ids[i]));
@@ -108,8 +102,6 @@ int KillProcessesByPaths(const wchar_t* const* paths, int count) {
     for (int program = 0; program < count; ++program)
         for (DWORD i = 0; i < foundCount; ++i)
             if (found[i].program == program && TerminateProcess(found[i].process.get(), 0)) terminated = 1;
-    delete[] found;
-    delete[] ids;
     return terminated;
 }
 
