@@ -43,7 +43,7 @@ static HRESULT ReturnText(const wchar_t* text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-static void ReturnChild(long id, VARIANT* out) {
+static void ReturnLong(long id, VARIANT* out) {
     ::VariantInit(out);
     out->vt = VT_I4;
     out->lVal = id;
@@ -64,6 +64,19 @@ HRESULT CUIAccessibleWindow::Find(const VARIANT& child, CUIControl** control, RE
     *control = items[child.lVal - 1].control;
     *rect = items[child.lVal - 1].rect;
     (*control)->GetAccessFacts(facts);
+    return S_OK;
+}
+
+template <typename Pick>
+HRESULT CUIAccessibleWindow::ChildNumber(const VARIANT& child, VARIANT* out, Pick pick) {
+    if (!out) return E_POINTER;
+    ::VariantInit(out);
+    CUIControl* control;
+    RECT rect;
+    UIAccessFacts facts;
+    HRESULT found = Find(child, &control, &rect, &facts);
+    if (FAILED(found)) return found;
+    ReturnLong(pick(control, facts), out);
     return S_OK;
 }
 
@@ -165,39 +178,26 @@ HRESULT CUIAccessibleWindow::get_accDescription(VARIANT child, BSTR* out) {
 }
 
 HRESULT CUIAccessibleWindow::get_accRole(VARIANT child, VARIANT* out) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    ReturnChild(AccessRoleNumber(facts.role), out);
-    return S_OK;
+    return ChildNumber(child, out, [](CUIControl*, const UIAccessFacts& facts) {
+        // The client itself has no role of a control: AccessRoleNumber calls it the client.
+        return AccessRoleNumber(facts.role);
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accState(VARIANT child, VARIANT* out) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    if (!control) {
-        HWND hwnd = window->GetHandle();
-        long state = STATE_SYSTEM_FOCUSABLE;
-        if (::GetFocus() == hwnd) state |= STATE_SYSTEM_FOCUSED;
-        if (!::IsWindowEnabled(hwnd)) state |= STATE_SYSTEM_UNAVAILABLE;
-        ReturnChild(state, out);
-        return S_OK;
-    }
-    int enabled = 0;
-    control->IsEnabled(&enabled);
-    ReturnChild(AccessStateBits(facts, enabled, control->IsKeyboardStop(),
-                                window->GetFocusControl() == control),
-                out);
-    return S_OK;
+    return ChildNumber(child, out, [this](CUIControl* control, const UIAccessFacts& facts) {
+        if (!control) {
+            HWND hwnd = window->GetHandle();
+            long state = STATE_SYSTEM_FOCUSABLE;
+            if (::GetFocus() == hwnd) state |= STATE_SYSTEM_FOCUSED;
+            if (!::IsWindowEnabled(hwnd)) state |= STATE_SYSTEM_UNAVAILABLE;
+            return state;
+        }
+        int enabled = 0;
+        control->IsEnabled(&enabled);
+        return AccessStateBits(facts, enabled, control->IsKeyboardStop(),
+                               window->GetFocusControl() == control);
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accHelp(VARIANT child, BSTR* out) {
@@ -226,11 +226,11 @@ HRESULT CUIAccessibleWindow::get_accFocus(VARIANT* out) {
     size_t count = window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
     for (size_t i = 0; i < count; ++i) {
         if (items[i].control != window->GetFocusControl()) continue;
-        ReturnChild(static_cast<long>(i + 1), out);
+        ReturnLong(static_cast<long>(i + 1), out);
         return S_OK;
     }
     if (::GetFocus() != window->GetHandle()) return S_FALSE;
-    ReturnChild(CHILDID_SELF, out);
+    ReturnLong(CHILDID_SELF, out);
     return S_OK;
 }
 
@@ -297,7 +297,7 @@ HRESULT CUIAccessibleWindow::accNavigate(long direction, VARIANT start, VARIANT*
         return S_FALSE;
     }
     if (target < 1 || target > count) return S_FALSE;
-    ReturnChild(target, out);
+    ReturnLong(target, out);
     return S_OK;
 }
 
@@ -323,13 +323,13 @@ HRESULT CUIAccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
         }
     }
     if (best) {
-        ReturnChild(best, out);
+        ReturnLong(best, out);
         return S_OK;
     }
     RECT client;
     ::GetClientRect(window->GetHandle(), &client);
     if (!::PtInRect(&client, point)) return S_FALSE;
-    ReturnChild(CHILDID_SELF, out);
+    ReturnLong(CHILDID_SELF, out);
     return S_OK;
 }
 

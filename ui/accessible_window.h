@@ -62,6 +62,9 @@ private:
     // client rectangle and facts. E_INVALIDARG for an unknown child, an error once
     // disconnected.
     HRESULT Find(const VARIANT& child, CUIControl** control, RECT* rect, UIAccessFacts* facts);
+    // A number of child (a role, a state) that pick(control, facts) gives.
+    template <typename Pick>
+    HRESULT ChildNumber(const VARIANT& child, VARIANT* out, Pick pick);
     // A text of child that pick(control, facts) chooses, copied for the caller.
     template <typename Pick>
     HRESULT ChildText(const VARIANT& child, BSTR* out, Pick pick);
