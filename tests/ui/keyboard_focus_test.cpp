@@ -7,6 +7,7 @@
 
 #include "toolkit_support.h"
 #include "ui/button.h"
+#include "ui/accessible_window.h"
 #include "ui/check.h"
 #include "ui/edit.h"
 #include "ui/focus_order.h"
@@ -316,6 +317,43 @@ TEST_F(KeyboardWindowTest, TheFocusCueShowsOnlyAfterTheKeyboardMovedTheFocus) {
     PaintedPixels clicked;
     clicked.Paint(window, 460, 400);
     EXPECT_TRUE(Ring(clicked, folderRect, true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardWindowTest, TheTreeHasEveryVisibleControlWithItsStates) {
+    box.SetCheck(1);
+    ok.Hide();
+    UIAccessItem items[CUIWindow::kMaxAccessItems];
+    size_t count = window.CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
+    // Reading order over both pages: the caption button (upper page, top right), then the
+    // lower page's edit, box and the disabled button; the hidden button is not there.
+    std::vector<CUIControl*> controls;
+    for (size_t i = 0; i < count; ++i) controls.push_back(items[i].control);
+    EXPECT_EQ((std::vector<CUIControl*>{&captionButton, &folder, &box, &disabled}), controls);
+    EXPECT_EQ(10, items[3].rect.left) << "client coordinates";
+    EXPECT_EQ(350, items[3].rect.top);
+
+    struct Expected {
+        CUIControl* control;
+        long role;
+        long state;
+    } expected[] = {
+        {&captionButton, ROLE_SYSTEM_PUSHBUTTON, 0},
+        {&folder, ROLE_SYSTEM_TEXT, STATE_SYSTEM_FOCUSABLE},
+        {&box, ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
+        {&disabled, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE},
+    };
+    for (const Expected& e : expected) {
+        UIAccessFacts facts;
+        e.control->GetAccessFacts(&facts);
+        int enabled = 0;
+        e.control->IsEnabled(&enabled);
+        EXPECT_EQ(e.role, AccessRoleNumber(facts.role));
+        EXPECT_EQ(e.state, AccessStateBits(facts, enabled, e.control->IsKeyboardStop(), 0));
+    }
 }
 
 }  // namespace
