@@ -21,7 +21,7 @@ int CEndView::OnCreate() {
     finish.text.Assign(L"完 成 安 装");
     // The strip's 65 x 25 frame is stretched over the 200 x 40 button.
     SetButtonLook(finish, static_cast<HFONT>(pageFont.get()), RECT{57, 7, 192, 32}, buttonImage.get(), this);
-    CreatePageControl(finishButton, this, kFinishButtonId, 130, 40, 200, 40, finish);
+    CreatePageControl(finishButton, this, kFinishButtonId, layout::kFinishButton, finish);
     return 1;
 }
 

@@ -22,12 +22,12 @@ int CErrorView::OnCreate() {
     ButtonStyle icon;
     icon.image = iconStrip.get();
     icon.handler = this;
-    CreatePageControl(closeIcon, this, kCloseIconId, 5, 4, 16, 16, icon);
+    CreatePageControl(closeIcon, this, kCloseIconId, layout::kStripCloseIcon, icon);
     if (closeIcon) closeIcon->SetAccessName(L"关闭");
 
     TextStyle message;
     SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));
-    CreatePageControl(messageText, this, kMessageTextId, 26, 4, 420, 16, message);
+    CreatePageControl(messageText, this, kMessageTextId, layout::kStripMessage, message);
     return 1;
 }
 

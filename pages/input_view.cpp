@@ -56,14 +56,14 @@ int CInputView::OnCreate() {
     box.uncheckedImage = checkOffImage.get();
     box.checkedImage = checkOnImage.get();
     box.text.Assign(L"安装完成立即启动");
-    CreatePageControl(launchCheck, this, kLaunchCheckId, 315, 65, 13, 13, box);
+    CreatePageControl(launchCheck, this, kLaunchCheckId, layout::kLaunchCheck, box);
     box.text.Assign(L"创建快速启动快捷");
-    CreatePageControl(taskbarCheck, this, kTaskbarCheckId, 175, 65, 13, 13, box);
+    CreatePageControl(taskbarCheck, this, kTaskbarCheckId, layout::kTaskbarCheck, box);
     box.text.Assign(L"创建开始菜单快捷");
-    CreatePageControl(startMenuCheck, this, kStartMenuCheckId, 30, 65, 13, 13, box);
+    CreatePageControl(startMenuCheck, this, kStartMenuCheckId, layout::kStartMenuCheck, box);
     box.text.Clear();
     box.handler = this;
-    CreatePageControl(agreementCheck, this, kAgreementCheckId, 30, 125, 13, 13, box);
+    CreatePageControl(agreementCheck, this, kAgreementCheckId, layout::kAgreementCheck, box);
     if (agreementCheck) agreementCheck->Hide();
     if (launchCheck) launchCheck->SetCheck(1);
     if (taskbarCheck) taskbarCheck->SetCheck(1);
@@ -72,13 +72,13 @@ int CInputView::OnCreate() {
     ButtonStyle button;
     SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
     button.text.Assign(L"...");
-    CreatePageControl(browseButton, this, kBrowseButtonId, 404, 20, 26, 24, button);
+    CreatePageControl(browseButton, this, kBrowseButtonId, layout::kBrowseButton, button);
     if (browseButton) browseButton->SetAccessName(L"浏览");
     SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
     button.text.Assign(L"安 装");
-    CreatePageControl(installButton, this, kInstallButtonId, 270, 120, 65, 25, button);
+    CreatePageControl(installButton, this, kInstallButtonId, layout::kInstallButton, button);
     button.text.Assign(L"取 消");
-    CreatePageControl(cancelButton, this, kCancelButtonId, 365, 120, 65, 25, button);
+    CreatePageControl(cancelButton, this, kCancelButtonId, layout::kCancelButton, button);
 
     EditStyle edit;
     wchar_t programFiles[MAX_PATH] = L"";
@@ -91,14 +91,14 @@ int CInputView::OnCreate() {
     edit.margins = RECT{5, 4, 5, 4};
     edit.image = editImage.get();
     edit.handler = this;
-    CreatePageControl(folderEdit, this, kFolderEditId, 85, 20, 310, 24, edit);
+    CreatePageControl(folderEdit, this, kFolderEditId, layout::kFolderEdit, edit);
     // The box is named by the label beside it.
     if (folderEdit) folderEdit->SetAccessName(L"安装目录");
 
     TextStyle label;
     label.text.Assign(L"安装目录");
     SetTextLook(label, 0x5A5A5A, font);
-    CreatePageControl(folderLabel, this, kFolderLabelId, 30, 24, 55, 20, label);
+    CreatePageControl(folderLabel, this, kFolderLabelId, layout::kFolderLabel, label);
 
     TextStyle link;
     link.text.Assign(L"同意协议");
@@ -108,7 +108,7 @@ int CInputView::OnCreate() {
         link.fonts[state] = font;
     }
     link.handler = this;
-    CreatePageControl(agreementLink, this, kAgreementLinkId, 48, 123, 80, 20, link);
+    CreatePageControl(agreementLink, this, kAgreementLinkId, layout::kAgreementLink, link);
     if (agreementLink) agreementLink->Hide();
     return 1;
 }

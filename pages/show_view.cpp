@@ -27,9 +27,9 @@ int CShowView::OnCreate() {
     ButtonStyle caption;
     caption.handler = this;
     caption.image = minimizeStrip.get();
-    CreatePageControl(minimizeButton, this, kMinimizeButtonId, 396, 0, 32, 20, caption);
+    CreatePageControl(minimizeButton, this, kMinimizeButtonId, layout::kMinimizeButton, caption);
     caption.image = closeStrip.get();
-    CreatePageControl(closeButton, this, kCloseButtonId, 428, 0, 32, 20, caption);
+    CreatePageControl(closeButton, this, kCloseButtonId, layout::kCloseButton, caption);
     // Icons without captions; like a framed window's own caption buttons, Tab passes them by
     // (Esc closes).
     if (minimizeButton) {
@@ -47,13 +47,13 @@ int CShowView::OnCreate() {
         FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
         version.text.Assign(text);
         SetTextLook(version, 0xFFFFFF, static_cast<HFONT>(bannerFont.get()));
-        CreatePageControl(versionText, this, kVersionTextId, 420, 195, 30, 30, version);
+        CreatePageControl(versionText, this, kVersionTextId, layout::kVersionText, version);
     }
 
     // Made last, so painted first: the buttons and the version lie on the picture.
     ImageStyle picture;
     picture.image = bannerPicture.get();
-    CreatePageControl(bannerImage, this, kBannerImageId, 0, 0, 460, 230, picture);
+    CreatePageControl(bannerImage, this, kBannerImageId, layout::kBannerImage, picture);
     return 1;
 }
 
