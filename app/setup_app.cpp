@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/app_texts.h"
 #include "app/product_loader.h"
 #include "base/text.h"
 #include "pages/layout.h"
@@ -61,7 +62,7 @@ int CSetupApp::InitInstance(HINSTANCE givenInstance, wchar_t**, int, int) {
         return 0;
     }
     wchar_t title[MAX_PATH];
-    FormatText(title, MAX_PATH, L"%ls安装", productInfo.productName);
+    FormatText(title, MAX_PATH, kWindowTitleFormat, productInfo.productName);
     if (!mainWnd->Create(nullptr, nullptr, title, 0, 0, layout::kWindowWidth, layout::kChoosingHeight, kWindowStyle, 0, icon.get(),
                          icon.get(), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), nullptr)) {
         icon.reset();

@@ -1,6 +1,7 @@
 #include "pages/error_view.h"
 
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/draw.h"
@@ -23,7 +24,7 @@ int CErrorView::OnCreate() {
     icon.image = iconStrip.get();
     icon.handler = this;
     CreatePageControl(closeIcon, this, kCloseIconId, layout::kStripCloseIcon, icon);
-    if (closeIcon) closeIcon->SetAccessName(L"关闭");
+    if (closeIcon) closeIcon->SetAccessName(kCloseButtonName);
 
     TextStyle message;
     SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));

@@ -10,6 +10,7 @@
 #include "pages/error_view.h"
 #include "pages/install_folder.h"
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/check.h"
@@ -55,11 +56,11 @@ int CInputView::OnCreate() {
     }
     box.uncheckedImage = checkOffImage.get();
     box.checkedImage = checkOnImage.get();
-    box.text.Assign(L"安装完成立即启动");
+    box.text.Assign(kLaunchOptionText);
     CreatePageControl(launchCheck, this, kLaunchCheckId, layout::kLaunchCheck, box);
-    box.text.Assign(L"创建快速启动快捷");
+    box.text.Assign(kTaskbarOptionText);
     CreatePageControl(taskbarCheck, this, kTaskbarCheckId, layout::kTaskbarCheck, box);
-    box.text.Assign(L"创建开始菜单快捷");
+    box.text.Assign(kStartMenuOptionText);
     CreatePageControl(startMenuCheck, this, kStartMenuCheckId, layout::kStartMenuCheck, box);
     box.text.Clear();
     box.handler = this;
@@ -73,11 +74,11 @@ int CInputView::OnCreate() {
     SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
     button.text.Assign(L"...");
     CreatePageControl(browseButton, this, kBrowseButtonId, layout::kBrowseButton, button);
-    if (browseButton) browseButton->SetAccessName(L"浏览");
+    if (browseButton) browseButton->SetAccessName(kBrowseButtonName);
     SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
-    button.text.Assign(L"安 装");
+    button.text.Assign(kInstallButtonText);
     CreatePageControl(installButton, this, kInstallButtonId, layout::kInstallButton, button);
-    button.text.Assign(L"取 消");
+    button.text.Assign(kCancelButtonText);
     CreatePageControl(cancelButton, this, kCancelButtonId, layout::kCancelButton, button);
 
     EditStyle edit;
@@ -85,7 +86,7 @@ int CInputView::OnCreate() {
     wchar_t folder[MAX_PATH];
     if (!GetSpecialFolderPath(CSIDL_PROGRAM_FILES, programFiles)) programFiles[0] = 0;
     DefaultInstallFolder(programFiles, folder, MAX_PATH);
-    edit.cueText.Assign(L"请输入安装目录");
+    edit.cueText.Assign(kFolderCueText);
     edit.text.Assign(folder);
     edit.font = font;
     edit.margins = RECT{5, 4, 5, 4};
@@ -93,15 +94,15 @@ int CInputView::OnCreate() {
     edit.handler = this;
     CreatePageControl(folderEdit, this, kFolderEditId, layout::kFolderEdit, edit);
     // The box is named by the label beside it.
-    if (folderEdit) folderEdit->SetAccessName(L"安装目录");
+    if (folderEdit) folderEdit->SetAccessName(kFolderEditName);
 
     TextStyle label;
-    label.text.Assign(L"安装目录");
+    label.text.Assign(kFolderLabelText);
     SetTextLook(label, 0x5A5A5A, font);
     CreatePageControl(folderLabel, this, kFolderLabelId, layout::kFolderLabel, label);
 
     TextStyle link;
-    link.text.Assign(L"同意协议");
+    link.text.Assign(kAgreementText);
     const COLORREF linkColors[kStateCount] = {0xC97E16, 0xE79C20, 0xB56A02, 0xCCCCCC};
     for (int state = 0; state < kStateCount; ++state) {
         link.textColors[state] = linkColors[state];
@@ -196,7 +197,7 @@ int CInputView::Browse() {
     const ProductInfo* product = CurrentProductInfo();
     if (!window || !product) return 0;
     wchar_t title[MAX_PATH];
-    FormatText(title, MAX_PATH, L"请选择\"%ls\"的安装目录", product->productName);
+    FormatText(title, MAX_PATH, kBrowseTitleFormat, product->productName);
 
     // The new dialog style needs the component library on this thread.
     ComInitialization com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -2,6 +2,7 @@
 
 #include "engine/install_host.h"
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/progress.h"
 #include "ui/text.h"
@@ -35,10 +36,10 @@ int CSetupView::OnCreate() {
     bar.fillImage = fillImage.get();
     bar.trackImage = trackImage.get();
     CreatePageControl(progressBar, this, kProgressBarId, layout::kProgressBar, bar);
-    if (progressBar) progressBar->SetAccessName(L"安装进度");
+    if (progressBar) progressBar->SetAccessName(kProgressBarName);
 
     TextStyle label;
-    label.text.Assign(L"安装状态：");
+    label.text.Assign(kProgressLabelText);
     SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
     CreatePageControl(labelText, this, kLabelTextId, layout::kProgressLabel, label);
     label.text.Clear();

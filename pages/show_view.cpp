@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "engine/product.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -33,11 +34,11 @@ int CShowView::OnCreate() {
     // Icons without captions; like a framed window's own caption buttons, Tab passes them by
     // (Esc closes).
     if (minimizeButton) {
-        minimizeButton->SetAccessName(L"最小化");
+        minimizeButton->SetAccessName(kMinimizeButtonName);
         minimizeButton->SetTabStop(0);
     }
     if (closeButton) {
-        closeButton->SetAccessName(L"关闭");
+        closeButton->SetAccessName(kCloseButtonName);
         closeButton->SetTabStop(0);
     }
 
