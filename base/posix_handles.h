@@ -1,6 +1,9 @@
 #pragma once
-// The owning wrapper for a POSIX file descriptor, for the code that also builds on the build
-// host (the package core). One close function, one type, as for the Windows handles.
+// Owning wrappers for POSIX resources, for the code that also builds on the build
+// host (the package core and the payload tool). One close function, one type, as for the
+// Windows handles.
+#include <stddef.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 class FileDescriptor {
@@ -30,4 +33,31 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// A read-only mapping made with mmap; released with munmap.
+class MappedRegion {
+public:
+    MappedRegion() = default;
+    MappedRegion(void* address, size_t size) : address_(address), size_(size) {}
+    ~MappedRegion() { reset(); }
+    MappedRegion(const MappedRegion&) = delete;
+    MappedRegion& operator=(const MappedRegion&) = delete;
+
+    const void* get() const { return address_; }
+    bool valid() const { return address_ != nullptr; }
+    void attach(void* address, size_t size) {
+        reset();
+        address_ = address;
+        size_ = size;
+    }
+    void reset() {
+        if (address_) ::munmap(address_, size_);
+        address_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    void* address_ = nullptr;
+    size_t size_ = 0;
 };

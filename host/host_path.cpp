@@ -27,11 +27,13 @@ bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-std::string HostPathFromCore(const wchar_t* path) {
+namespace {
+
+std::string ToUtf8(const wchar_t* path, bool hostSeparators) {
     std::string out;
     for (size_t i = 0; path && path[i]; ++i) {
         uint32_t unit = static_cast<uint32_t>(path[i]) & 0xFFFF;
-        if (unit == L'\\') {
+        if (unit == L'\\' && hostSeparators) {
             out.push_back('/');
         } else if (IsHighSurrogate(unit) && IsLowSurrogate(static_cast<uint32_t>(path[i + 1]) & 0xFFFF)) {
             uint32_t low = static_cast<uint32_t>(path[++i]) & 0xFFFF;
@@ -42,6 +44,12 @@ std::string HostPathFromCore(const wchar_t* path) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string Utf8FromCore(const wchar_t* text) { return ToUtf8(text, false); }
+
+std::string HostPathFromCore(const wchar_t* path) { return ToUtf8(path, true); }
 
 int CorePathFromHost(const char* path, std::wstring* out) {
     out->clear();
@@ -58,9 +66,7 @@ int CorePathFromHost(const char* path, std::wstring* out) {
         static const uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
         if (c < kSmallest[follow] || c > 0x10FFFF) return 0;  // overlong or beyond Unicode
         p += follow + 1;
-        if (c == '/') {
-            out->push_back(L'\\');
-        } else if (c >= 0x10000) {
+        if (c >= 0x10000) {
             out->push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
             out->push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
