@@ -2,15 +2,17 @@
 
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "engine/product.h"
+#include "engine/step_texts.h"
 
 namespace {
 
 void SendCopyFailed(HWND window) {
     wchar_t text[128];
-    FormatText(text, 128, L"\"%ls\"安装程序复制文件失败，请重新进行安装！", CurrentProductName());
+    FormatText(text, 128, kCopyFailedFormat, CurrentProductName());
     SendStatusText(window, text);
 }
 
@@ -30,16 +32,26 @@ int OnCopyItem(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolde
     HWND window = static_cast<HWND>(data);
     if (!window) return 1;
     wchar_t text[2 * MAX_PATH + 32];
-    FormatText(text, sizeof text / sizeof text[0], L"正在把\"%ls\"文件复制到\"%ls\"文件夹", name, targetFolder);
+    FormatText(text, sizeof text / sizeof text[0], kCopyingItemFormat, name, targetFolder);
     SendStatusText(window, text);
     if (!RecordingDone()) InstalledItems().Insert(name, kind);
     return 1;
 }
 
+int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
+    if (IsEmptyText(source) || IsEmptyText(target) || GetFileAttributesW(source) == INVALID_FILE_ATTRIBUTES) return 0;
+    wchar_t from[MAX_PATH];
+    wchar_t to[MAX_PATH];
+    if (!CopyWithTrailingSlash(source, from) || !CopyWithTrailingSlash(target, to)) return 0;
+    // The chosen folder's parents need not exist yet ("Corvane" in Program Files, say).
+    CreateFolderChain(to);
+    return CopyFolderTree(from, to, &OnCopyItem, window);
+}
+
 int DeployFiles(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     if (!window || IsEmptyText(workFolder)) return 0;
     wchar_t clientSource[MAX_PATH];
-    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\zephyn", workFolder) &&
+    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName) &&
                  CopyFolder(clientSource, options.installDir, window);
     SetRecordingDone();
     if (!copied) {
