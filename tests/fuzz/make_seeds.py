@@ -5,7 +5,9 @@ Each is a small package built record by record and compressed with xz's raw LZMA
 which ends its stream with an end marker; the reader stops at the declared size before it.
 The corpus's real package (sample-client.7z) is the host packer's output for the sample
 client's own files: `payload pack sample/files tests/fuzz/corpus/sample-client.7z`.
-Run again only to change the seeds; findings are added beside them as they are fixed.
+Run again only to change the seeds. Beside them: finding-* (the input of each finding, kept
+once fixed) and grown-* (inputs of longer runs that reached new edges, added by
+`scripts/fuzz-package --merge`).
 """
 import lzma
 import os
