@@ -5,11 +5,14 @@
 #include <atomic>
 #include <utility>
 
+#include "base/debug_trace.h"
 #include "base/text.h"
+#include "engine/core_thread.h"
 #include "engine/folders.h"
 #include "engine/notify.h"
 #include "engine/product.h"
 #include "engine/sha256.h"
+#include "engine/step_texts.h"
 
 const wchar_t kPackageResourceType[] = L"APP";
 const wchar_t kPackageHashResourceType[] = L"APPHASH";
@@ -70,45 +73,48 @@ int FindVerifiedPackage(HMODULE module, ResourceBytes* package) {
 // Writes the package file on a thread of its own while the same, already verified, bytes are
 // unpacked: unpacking need not wait for 50 MB to reach the disk first. The file is created
 // before anything is unpacked, so a folder that cannot take it still fails the step at once.
+// The thread is the package core's plain one (CCoreThread), not a CNTThread: it needs no
+// start-up handshake, stop event or message loop, only to run one write and be joined.
 class CPackageFileWriter {
 public:
     ~CPackageFileWriter() { Finish(); }
 
     int Create(const wchar_t* target) {
         file_.attach(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file_) error_ = GetLastError();
         return file_.valid();
     }
 
     void Start(const ResourceBytes& bytes) {
         bytes_ = bytes;
-        thread_.attach(CreateThread(nullptr, 0, &CPackageFileWriter::Run, this, 0, nullptr));
-        if (!thread_) Write();  // no thread to spare: write it now
+        if (!thread_.Start(&CPackageFileWriter::Run, this)) Write();  // no thread to spare: write it now
     }
 
     // Waits for the writing to end. 1 when every byte reached the file and it closed.
     int Finish() {
-        if (thread_) {
-            WaitForSingleObject(thread_.get(), INFINITE);
-            thread_.reset();
+        thread_.Join();
+        if (file_ && !CloseHandle(file_.detach())) {
+            written_ = false;
+            error_ = GetLastError();
         }
-        if (file_ && !CloseHandle(file_.detach())) written_ = false;
         return written_;
     }
+    // Why the file could not be created or written.
+    DWORD Error() const { return error_; }
 
 private:
-    static DWORD WINAPI Run(void* self) {
-        static_cast<CPackageFileWriter*>(self)->Write();
-        return 0;
-    }
+    static void Run(void* self) { static_cast<CPackageFileWriter*>(self)->Write(); }
     void Write() {
         DWORD written = 0;
         written_ = WriteFile(file_.get(), bytes_.bytes, bytes_.size, &written, nullptr) && written == bytes_.size;
+        if (!written_) error_ = GetLastError();
     }
 
     FileHandle file_;
-    KernelHandle thread_;
     ResourceBytes bytes_ = {nullptr, 0};
     bool written_ = false;
+    DWORD error_ = ERROR_SUCCESS;
+    CCoreThread thread_;  // last: joined before the rest goes
 };
 
 }  // namespace
@@ -120,20 +126,20 @@ int ExtractPayload(HWND window, const wchar_t* workFolder) {
 int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
     if (IsEmptyText(workFolder)) return 0;
     g_unpackedBytes = 0;
-    const wchar_t kExtractFailed[] = L"\"%ls\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！";
-    PostProductText(window, L"正在提取\"%ls\"安装文件");
+    PostProductText(window, kExtractingFormat);
     wchar_t packagePath[MAX_PATH];
     ResourceBytes package;
     CPackageFileWriter packageFile;
     if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !FindVerifiedPackage(module, &package) ||
         !packageFile.Create(packagePath)) {
-        PostFailure(window, kExtractFailed);
+        TraceFailedCall(L"FindResourceW/CreateFileW (the verified package)", packagePath, GetLastError());
+        PostFailure(window, kExtractFailedFormat);
         return 0;
     }
     // Unpacked from the verified bytes themselves, not from the copy on disk, which is written
     // meanwhile and which nothing after the check could have changed, either.
     packageFile.Start(package);
-    PostProductText(window, L"正在解压\"%ls\"安装文件");
+    PostProductText(window, kUnpackingFormat);
     wchar_t outputFolder[MAX_PATH];
     int unpacked = 0;
     if (FormatText(outputFolder, MAX_PATH, L"%ls\\app\\", workFolder)) {
@@ -142,11 +148,13 @@ int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
         unpacked = compressor.DecompressBytes(package.bytes, package.size, outputFolder);
     }
     if (!packageFile.Finish()) {
-        PostFailure(window, kExtractFailed);
+        TraceFailedCall(L"WriteFile", packagePath, packageFile.Error());
+        PostFailure(window, kExtractFailedFormat);
         return 0;
     }
     if (!unpacked) {
-        PostFailure(window, L"\"%ls\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！");
+        TraceFailedCall(L"CISCompressor::DecompressBytes", outputFolder, ERROR_INVALID_DATA);
+        PostFailure(window, kUnpackFailedFormat);
         return 0;
     }
     return 1;

@@ -3,6 +3,12 @@
 // and the failure text that ends a run. A failure text names the product in ASCII double
 // quotes (the "%ls" first) and ends by asking for a new installation.
 
+// Payload extraction; the product name goes in.
+inline constexpr wchar_t kExtractingFormat[] = L"正在提取\"%ls\"安装文件";
+inline constexpr wchar_t kUnpackingFormat[] = L"正在解压\"%ls\"安装文件";
+inline constexpr wchar_t kExtractFailedFormat[] = L"\"%ls\"安装程序提取安装文件失败，请重新下载最新安装包进行安装！";
+inline constexpr wchar_t kUnpackFailedFormat[] = L"\"%ls\"安装程序解压安装文件失败，请重新下载最新安装包进行安装！";
+
 // File deployment.
 inline constexpr wchar_t kCopyingItemFormat[] = L"正在把\"%ls\"文件复制到\"%ls\"文件夹";  // item, target folder
 inline constexpr wchar_t kCopyFailedFormat[] = L"\"%ls\"安装程序复制文件失败，请重新进行安装！";
