@@ -237,20 +237,8 @@ int CUIControl::OnSized() { return 0; }
 int CUIControl::SetStyle(const void*) { return 1; }
 int CUIControl::OnQueryStyle(void*) { return 1; }
 int CUIControl::OnMouseEnter() { return 0; }
-int CUIControl::OnMouseMove(int, int, int) { return 0; }
-int CUIControl::OnMouseWheel(int, int, int, int) { return 0; }
-int CUIControl::OnMouseLeave() { return 0; }
-int CUIControl::OnLButtonDown(int, int, int) { return 0; }
-int CUIControl::OnLButtonUp(int, int, int) { return 0; }
-int CUIControl::OnLButtonDblClk(int, int, int) { return 0; }
-int CUIControl::OnRButtonDown(int, int, int) { return 0; }
-int CUIControl::OnRButtonUp(int, int, int) { return 0; }
-int CUIControl::OnRButtonDblClk(int, int, int) { return 0; }
 int CUIControl::OnSetFocus(int, int, int, int) { return 0; }
 int CUIControl::OnKillFocus() { return 0; }
-int CUIControl::OnChar(WPARAM, LPARAM) { return 0; }
-int CUIControl::OnKeyDown(WPARAM, LPARAM) { return 0; }
-int CUIControl::OnKeyUp(WPARAM, LPARAM) { return 0; }
 int CUIControl::OnPaint(UIGraphics*, int, int, int, int) { return 0; }
 int CUIControl::OnDestroy() { return 0; }
 

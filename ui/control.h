@@ -6,12 +6,13 @@
 
 #include "ui/access_facts.h"
 #include "ui/gdiplus_types.h"
+#include "ui/input_hooks.h"
 #include "ui/ui_string.h"
 
 class CUIView;
 class CUIWindow;
 
-class CUIControl {
+class CUIControl : public CUIInputHooks {
 public:
     CUIControl();
     virtual ~CUIControl();
@@ -72,23 +73,12 @@ public:
     virtual int SetStyle(const void* style);
     virtual int OnQueryStyle(void* argument);
 
-    // Input hooks, control-relative coordinates; non-zero means consumed.
+    // Input hooks (with those of CUIInputHooks), control-relative coordinates; non-zero means
+    // consumed.
     virtual int OnMouseEnter();
-    virtual int OnMouseMove(int keys, int x, int y);
-    virtual int OnMouseWheel(int keys, int delta, int x, int y);
-    virtual int OnMouseLeave();
-    virtual int OnLButtonDown(int keys, int x, int y);
-    virtual int OnLButtonUp(int keys, int x, int y);
-    virtual int OnLButtonDblClk(int keys, int x, int y);
-    virtual int OnRButtonDown(int keys, int x, int y);
-    virtual int OnRButtonUp(int keys, int x, int y);
-    virtual int OnRButtonDblClk(int keys, int x, int y);
     // Absolute rectangle; non-zero accepts the focus.
     virtual int OnSetFocus(int x, int y, int width, int height);
     virtual int OnKillFocus();
-    virtual int OnChar(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyDown(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyUp(WPARAM wParam, LPARAM lParam);
     // Absolute rectangle; non-zero means something was drawn.
     virtual int OnPaint(UIGraphics* graphics, int x, int y, int width, int height);
     // Releases the subclass's style record and resets its fields.

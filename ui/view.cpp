@@ -12,18 +12,6 @@ int CUIView::OnCreate() { return 0; }
 int CUIView::OnMoving(int, int) { return 1; }
 int CUIView::OnSizing(int, int) { return 1; }
 int CUIView::OnMouseEnter() { return 0; }
-int CUIView::OnMouseMove(int, int, int) { return 0; }
-int CUIView::OnMouseWheel(int, int, int, int) { return 0; }
-int CUIView::OnMouseLeave() { return 0; }
-int CUIView::OnLButtonDown(int, int, int) { return 0; }
-int CUIView::OnLButtonUp(int, int, int) { return 0; }
-int CUIView::OnLButtonDblClk(int, int, int) { return 0; }
-int CUIView::OnRButtonDown(int, int, int) { return 0; }
-int CUIView::OnRButtonUp(int, int, int) { return 0; }
-int CUIView::OnRButtonDblClk(int, int, int) { return 0; }
-int CUIView::OnChar(WPARAM, LPARAM) { return 0; }
-int CUIView::OnKeyDown(WPARAM, LPARAM) { return 0; }
-int CUIView::OnKeyUp(WPARAM, LPARAM) { return 0; }
 int CUIView::OnPaint(UIGraphics*, int, int, int, int) { return 0; }
 int CUIView::OnDestroy() { return 0; }
 

@@ -5,11 +5,12 @@
 
 #include "base/ptr_list.h"
 #include "ui/gdiplus_types.h"
+#include "ui/input_hooks.h"
 
 class CUIWindow;
 class CUIControl;
 
-class CUIView {
+class CUIView : public CUIInputHooks {
 public:
     CUIView();
     // Frees the list storage only: the derived page deletes its controls.
@@ -20,20 +21,9 @@ public:
     virtual int OnMoving(int x, int y);
     // Zero refuses a size change.
     virtual int OnSizing(int width, int height);
-    // Input hooks, page-relative coordinates; non-zero means consumed.
+    // Input hooks (with those of CUIInputHooks), page-relative coordinates; non-zero means
+    // consumed.
     virtual int OnMouseEnter();
-    virtual int OnMouseMove(int keys, int x, int y);
-    virtual int OnMouseWheel(int keys, int delta, int x, int y);
-    virtual int OnMouseLeave();
-    virtual int OnLButtonDown(int keys, int x, int y);
-    virtual int OnLButtonUp(int keys, int x, int y);
-    virtual int OnLButtonDblClk(int keys, int x, int y);
-    virtual int OnRButtonDown(int keys, int x, int y);
-    virtual int OnRButtonUp(int keys, int x, int y);
-    virtual int OnRButtonDblClk(int keys, int x, int y);
-    virtual int OnChar(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyDown(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyUp(WPARAM wParam, LPARAM lParam);
     // Paints the page beneath its controls, absolute rectangle; non-zero means something drawn.
     virtual int OnPaint(UIGraphics* graphics, int x, int y, int width, int height);
     // Called by Destroy after the page left the window: the page deletes its controls here.

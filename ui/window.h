@@ -11,6 +11,7 @@
 #include "base/ptr_list.h"
 #include "ui/focus_order.h"
 #include "ui/gdiplus_types.h"
+#include "ui/input_hooks.h"
 #include "ui/keyboard_state.h"
 
 class CUIView;
@@ -23,7 +24,7 @@ class CUIAccessibleWindow;
 // wParam is the control.
 #define WM_UI_DEFAULT_ACTION 0x800B
 
-class CUIWindow {
+class CUIWindow : public CUIInputHooks {
 public:
     CUIWindow();
     virtual ~CUIWindow();
@@ -162,21 +163,10 @@ public:
     virtual LRESULT OnClose(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
 
-    // Input hooks: reached only when no page or control took the input. Coordinates are client
-    // coordinates. Non-zero means consumed; the defaults consume nothing.
+    // Input hooks (with those of CUIInputHooks): reached only when no page or control took the
+    // input. Coordinates are client coordinates. Non-zero means consumed; the defaults consume
+    // nothing.
     virtual int OnMouseHover(int keys, int x, int y);
-    virtual int OnMouseMove(int keys, int x, int y);
-    virtual int OnMouseWheel(int keys, int delta, int x, int y);
-    virtual int OnMouseLeave();
-    virtual int OnLButtonDown(int keys, int x, int y);
-    virtual int OnLButtonUp(int keys, int x, int y);
-    virtual int OnLButtonDblClk(int keys, int x, int y);
-    virtual int OnRButtonDown(int keys, int x, int y);
-    virtual int OnRButtonUp(int keys, int x, int y);
-    virtual int OnRButtonDblClk(int keys, int x, int y);
-    virtual int OnChar(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyDown(WPARAM wParam, LPARAM lParam);
-    virtual int OnKeyUp(WPARAM wParam, LPARAM lParam);
     // Paints the background into the back buffer; 0 lets the class brush fill it.
     virtual int OnPaintBackground(UIGraphics* graphics);
 

@@ -338,16 +338,4 @@ UI_DEFAULT_HANDLER(OnDestroy, WM_DESTROY)
 #undef UI_DEFAULT_HANDLER
 
 int CUIWindow::OnMouseHover(int, int, int) { return 0; }
-int CUIWindow::OnMouseMove(int, int, int) { return 0; }
-int CUIWindow::OnMouseWheel(int, int, int, int) { return 0; }
-int CUIWindow::OnMouseLeave() { return 0; }
-int CUIWindow::OnLButtonDown(int, int, int) { return 0; }
-int CUIWindow::OnLButtonUp(int, int, int) { return 0; }
-int CUIWindow::OnLButtonDblClk(int, int, int) { return 0; }
-int CUIWindow::OnRButtonDown(int, int, int) { return 0; }
-int CUIWindow::OnRButtonUp(int, int, int) { return 0; }
-int CUIWindow::OnRButtonDblClk(int, int, int) { return 0; }
-int CUIWindow::OnChar(WPARAM, LPARAM) { return 0; }
-int CUIWindow::OnKeyDown(WPARAM, LPARAM) { return 0; }
-int CUIWindow::OnKeyUp(WPARAM, LPARAM) { return 0; }
 int CUIWindow::OnPaintBackground(UIGraphics*) { return 0; }

@@ -44,6 +44,12 @@ protected:
         CreateFolderChain((source_ + L"\\.git\\").c_str());
         WriteBytes(source_ + L"\\.git\\HEAD", "ref");
     }
+    // An empty folder beside source and target, for links to lead to.
+    std::wstring Elsewhere() {
+        std::wstring elsewhere = root_ + L"\\elsewhere";
+        CreateFolderChain((elsewhere + L"\\").c_str());
+        return elsewhere;
+    }
     int Copy(CallLog* log = nullptr) {
         return CopyFolderTree((source_ + L"\\").c_str(), (target_ + L"\\").c_str(), log ? &LogCall : nullptr, log);
     }
@@ -137,8 +143,7 @@ TEST_F(FolderCopyTest, PathsLongerThanTheLimitFailWithoutOverflow) {
 }
 
 TEST_F(FolderCopyTest, NeverWritesThroughALink) {
-    std::wstring elsewhere = root_ + L"\\elsewhere";
-    CreateFolderChain((elsewhere + L"\\").c_str());
+    std::wstring elsewhere = Elsewhere();
     // The target itself is a link.
     ASSERT_TRUE(PlantFolderLink(target_, elsewhere));
     EXPECT_EQ(1, IsReparsePoint(target_.c_str()));
@@ -164,8 +169,7 @@ TEST_F(FolderCopyTest, DeleteFolderTreeLeavesDotNames) {
 }
 
 TEST_F(FolderCopyTest, DeleteFolderTreeRemovesALinkWithoutEmptyingWhereItLeads) {
-    std::wstring elsewhere = root_ + L"\\elsewhere";
-    CreateFolderChain((elsewhere + L"\\").c_str());
+    std::wstring elsewhere = Elsewhere();
     WriteBytes(elsewhere + L"\\keep.txt", "not ours");
     CreateFolderChain((target_ + L"\\").c_str());
     ASSERT_TRUE(PlantFolderLink(target_ + L"\\bin", elsewhere));
@@ -179,7 +183,7 @@ TEST_F(FolderCopyTest, DeleteFolderTreeRemovesALinkWithoutEmptyingWhereItLeads) 
 // temporary folder, say) can swap the folder for a link: each delete then takes the link
 // only and leaves what it leads to as it was.
 TEST_F(FolderCopyTest, AFolderThatIsItselfALinkLosesOnlyTheLink) {
-    std::wstring elsewhere = root_ + L"\\elsewhere";
+    std::wstring elsewhere = Elsewhere();
     CreateFolderChain((elsewhere + L"\\sub\\").c_str());
     WriteBytes(elsewhere + L"\\keep.txt", "not ours");
     WriteBytes(elsewhere + L"\\sub\\deep.txt", "not ours either");
@@ -282,8 +286,7 @@ TEST_F(FolderCopyTest, UsersGetOneInheritedFullControlEntry) {
 }
 
 TEST_F(FolderCopyTest, GrantUsersFullAccessRefusesALink) {
-    std::wstring elsewhere = root_ + L"\\elsewhere";
-    CreateFolderChain((elsewhere + L"\\").c_str());
+    std::wstring elsewhere = Elsewhere();
     ASSERT_TRUE(PlantFolderLink(target_, elsewhere));
     EXPECT_EQ(0, GrantUsersFullAccess(target_.c_str()));
     EXPECT_EQ(0, GrantUsersFullAccess((target_ + L"\\").c_str()));
