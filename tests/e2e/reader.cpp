@@ -3,9 +3,10 @@
 //   e2e_reader tree TITLE        prints the client object and each child, one per line
 //   e2e_reader act TITLE NAME    runs the default action of the first child named NAME
 //   e2e_reader act-and-watch TITLE NAME
-//                                acts as above, then reads the tree again and again until it has
-//                                a progress bar and prints that tree (the sample client installs
-//                                in well under a second)
+//                                acts as above, then reads the tree again and again, for at most
+//                                a minute, until it has a progress bar and prints that tree (the
+//                                sample client installs in well under a second: the walk holds
+//                                the worker on the progress page until this has read it)
 // A line is: child id, role, state (both decimal), left, top, width, height (screen), then the
 // name, the value and the default action, tab-separated, as UTF-8. Exit code 0 on success.
 #include <windows.h>
@@ -16,6 +17,8 @@
 #include "tests/support/accessible_child.h"
 
 namespace {
+
+const DWORD kWatchMs = 60000;
 
 void PrintUtf8(const std::wstring& text) {
     int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -134,7 +137,11 @@ int Run(int argc, wchar_t** argv) {
         code = Act(object, argv[3]);
         if (!code && command == L"act-and-watch") {
             code = 5;
-            for (int i = 0; i < 3000 && code; ++i) {
+            // Bounded by time rather than by a count of reads: one read of the tree takes
+            // dozens of calls into the other process, whose cost varies widely from machine to
+            // machine, and the walk that runs this gives up after two minutes.
+            const DWORD start = GetTickCount();
+            while (code && GetTickCount() - start < kWatchMs) {
                 std::wstring tree = Tree(object);
                 if (HasRole(tree, ROLE_SYSTEM_PROGRESSBAR)) {
                     PrintUtf8(tree);

@@ -7,6 +7,8 @@
 //   e2e_spy close-when-installing TITLE
 //                         waits until that window shrinks to the installing height (350), then
 //                         posts WM_CLOSE at once, so the request lands while the worker runs.
+//   e2e_spy release       lets a worker held on the progress page go on (ZEPHYN_SPY_HOLD_MS,
+//                         see e2e_spy_hook.dll), or lets it pass when the hold comes later.
 //   e2e_spy osname        prints the platform's name as the installer's GetOSName gives it.
 #include <windows.h>
 
@@ -108,6 +110,16 @@ int CloseWhenInstalling(const wchar_t* title) {
     return 4;
 }
 
+int Release() {
+    // The hook library makes the event wherever it is loaded (the installer, e2e_spy watch);
+    // made here too, so that the call works on its own.
+    HANDLE released = CreateEventW(nullptr, TRUE, FALSE, L"ZephynSpyRelease");
+    if (!released) return 2;
+    int result = SetEvent(released) ? 0 : 3;
+    CloseHandle(released);
+    return result;
+}
+
 int OsName() {
     wchar_t name[kOsNameCapacity] = L"";
     if (!GetOSName(name)) return 2;
@@ -123,7 +135,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && wcscmp(argv[1], L"clipboard") == 0) return Clipboard();
     if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argv[2]);
     if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0) return CloseWhenInstalling(argv[2]);
+    if (argc >= 2 && wcscmp(argv[1], L"release") == 0) return Release();
     if (argc >= 2 && wcscmp(argv[1], L"osname") == 0) return OsName();
-    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | osname\n");
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | release | osname\n");
     return 1;
 }

@@ -9,6 +9,11 @@
 // paints the window as it stands, writes "paused" and waits, so that the walk can take its
 // screenshot of the progress page. The worker waits for the window meanwhile, as it does for
 // every sent status text.
+//
+// With ZEPHYN_SPY_HOLD_MS set instead, it holds the worker alone at that moment: the status text
+// is answered only once the walk releases it (e2e_spy release) or that time has passed, and
+// meanwhile this thread goes on handling its other messages, so a screen reader's calls into
+// the window are answered while the progress page stays. It writes "holding" and "released".
 #include <windows.h>
 
 #include <stdio.h>
@@ -20,6 +25,8 @@ namespace {
 
 // This process's copy of the library: the window thread is the only caller.
 bool g_armed = false;
+// Made when the library is loaded, so that a release that comes before the hold is not lost.
+HANDLE g_released = nullptr;
 bool g_paused = false;
 int g_textsSinceArmed = 0;
 
@@ -41,7 +48,45 @@ void AppendUtf8(const wchar_t* prefix, const wchar_t* text) {
     CloseHandle(file);
 }
 
+DWORD EnvironmentNumber(const wchar_t* name) {
+    wchar_t value[16];
+    DWORD n = GetEnvironmentVariableW(name, value, 16);
+    return n > 0 && n < 16 ? static_cast<DWORD>(_wtoi(value)) : 0;
+}
+
+// Returns from the sent status text only when released, while this thread handles the rest of
+// its messages; a quit request met meanwhile is put back for the real message loop.
+void HoldWorker(DWORD milliseconds) {
+    if (!g_released) return;
+    AppendUtf8(L"holding", L"");
+    DWORD start = GetTickCount();
+    bool quit = false;
+    while (!quit) {
+        DWORD spent = GetTickCount() - start;
+        if (spent >= milliseconds) break;
+        DWORD wait = MsgWaitForMultipleObjectsEx(1, &g_released, milliseconds - spent, QS_ALLINPUT,
+                                                 MWMO_INPUTAVAILABLE);
+        if (wait != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        while (!quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                quit = true;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    AppendUtf8(L"released", L"");
+}
+
 }  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH) g_released = CreateEventW(nullptr, TRUE, FALSE, L"ZephynSpyRelease");
+    return TRUE;
+}
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK SpyGetMessage(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE && lParam) {
@@ -71,16 +116,17 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARA
             if (data->lpData) AppendUtf8(L"copydata ", static_cast<const wchar_t*>(data->lpData));
             if (g_armed && !g_paused && ++g_textsSinceArmed >= 5) {
                 g_paused = true;
-                wchar_t value[16];
-                DWORD n = GetEnvironmentVariableW(L"ZEPHYN_SPY_PAUSE_MS", value, 16);
-                if (n > 0 && n < 16) {
+                DWORD pause = EnvironmentNumber(L"ZEPHYN_SPY_PAUSE_MS");
+                if (DWORD hold = EnvironmentNumber(L"ZEPHYN_SPY_HOLD_MS")) {
+                    HoldWorker(hold);
+                } else if (pause) {
                     UpdateWindow(call->hwnd);
                     // A message wait that wakes for nothing but the time: it handles no message
                     // (the window's state stays as painted), and Wine hands what was painted
                     // to the screen before it waits, which a plain Sleep would not.
                     MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
                     AppendUtf8(L"paused", L"");
-                    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(_wtoi(value)), 0, 0);
+                    MsgWaitForMultipleObjectsEx(0, nullptr, pause, 0, 0);
                 }
             }
         } else if (call->message == WM_CLOSE) {
