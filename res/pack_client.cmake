@@ -34,16 +34,12 @@ function(tool_messages out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-windows_path(client_w ${CLIENT})
 windows_path(package_w ${PACKAGE})
 file(REMOVE ${PACKAGE} ${DIGEST} ${HEADER})
-execute_process(COMMAND ${SOURCE}/scripts/wine-run ${TOOL} pack ${client_w} ${package_w}
-  RESULT_VARIABLE result ERROR_VARIABLE errors)
-tool_messages(errors "${errors}")
+# Not captured: the packing progress and the tool's error lines are for the person building.
+execute_process(COMMAND ${SOURCE}/scripts/pack-client ${TOOL} ${CLIENT} ${PACKAGE} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "packing ${CLIENT} failed: ${errors}")
-elseif(NOT errors STREQUAL "")
-  message(STATUS "${errors}")
+  message(FATAL_ERROR "packing ${CLIENT} failed")
 endif()
 execute_process(COMMAND ${SOURCE}/scripts/wine-run ${TOOL} verify ${package_w}
   RESULT_VARIABLE result OUTPUT_VARIABLE summary ERROR_VARIABLE errors)

@@ -207,7 +207,36 @@ private:
     HANDLE file_;  // not owned: the package file PackFolder holds
 };
 
-bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, HANDLE out) {
+// With --progress, "progress DONE TOTAL" lines on stdout (record-area bytes read so far), at most
+// a few a second and once at the end, for the build to show how far packing has come.
+class CProgressReport {
+public:
+    explicit CProgressReport(uint64_t total) : total_(total) {
+        thunk_.stream.Progress = &CProgressReport::Progress;
+        thunk_.owner = this;
+    }
+    ICompressProgress* stream() { return &thunk_.stream; }
+    void Finish() { PrintLine(L"progress %llu %llu", total_, total_); }
+
+private:
+    static SRes Progress(void* p, UInt64 inSize, UInt64) {
+        CProgressReport* self = static_cast<StreamThunk<ICompressProgress, CProgressReport>*>(p)->owner;
+        DWORD now = GetTickCount();
+        if (now - self->lastReport_ >= kReportIntervalMs) {
+            self->lastReport_ = now;
+            PrintLine(L"progress %llu %llu", static_cast<unsigned long long>(inSize), self->total_);
+        }
+        return SZ_OK;
+    }
+
+    static const DWORD kReportIntervalMs = 250;
+    StreamThunk<ICompressProgress, CProgressReport> thunk_;
+    unsigned long long total_;
+    DWORD lastReport_ = GetTickCount();
+};
+
+bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, HANDLE out,
+            bool reportProgress) {
     CLzmaEncHandle encoder = LzmaEnc_Create(&g_allocator);
     if (!encoder) {
         PrintError(L"not enough memory for the encoder");
@@ -233,7 +262,9 @@ bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uin
     }
     CRecordSource source(root, entries);
     CFileSink sink(out);
-    SRes result = LzmaEnc_Encode(encoder, sink.stream(), source.stream(), nullptr, &g_allocator, &g_allocator);
+    CProgressReport progress(decodedSize);
+    SRes result = LzmaEnc_Encode(encoder, sink.stream(), source.stream(), reportProgress ? progress.stream() : nullptr,
+                                 &g_allocator, &g_allocator);
     LzmaEnc_Destroy(encoder, &g_allocator, &g_allocator);
     if (source.failed()) return false;
     if (result != SZ_OK) {
@@ -244,12 +275,13 @@ bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uin
         PrintError(L"the folder changed while it was packed");
         return false;
     }
+    if (reportProgress) progress.Finish();
     return true;
 }
 
 }  // namespace
 
-int PackFolder(const wchar_t* folder, const wchar_t* packagePath) {
+int PackFolder(const wchar_t* folder, const wchar_t* packagePath, bool reportProgress) {
     wchar_t full[MAX_PATH];
     DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) {
@@ -284,7 +316,7 @@ int PackFolder(const wchar_t* folder, const wchar_t* packagePath) {
     DWORD written = 0;
     bool ok = WriteFile(out.get(), header, sizeof header, &written, nullptr) && written == sizeof header;
     if (!ok) PrintError(L"cannot write \"%ls\"", packagePath);
-    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), out.get());
+    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), out.get(), reportProgress);
     out.reset();
     if (!ok) {
         DeleteFileW(packagePath);
