@@ -19,8 +19,10 @@ if(NOT EXISTS ${ZEPHYN_GDIPLUS_DELAY_LIB} OR ${ZEPHYN_GDIPLUS_IMPORT_LIB} IS_NEW
   list(TRANSFORM imports REPLACE "^__imp__" "")
   list(JOIN imports "\n" exports)
   file(WRITE ${CMAKE_BINARY_DIR}/delayimp/gdiplus.def "LIBRARY gdiplus.dll\nEXPORTS\n${exports}\n")
-  execute_process(COMMAND ${ZEPHYN_DLLTOOL} --kill-at --dllname gdiplus.dll
-                          --input-def ${CMAKE_BINARY_DIR}/delayimp/gdiplus.def
-                          --output-delaylib ${ZEPHYN_GDIPLUS_DELAY_LIB}
+  # dlltool names its symbols after the library's path as given: a relative one keeps the
+  # build tree's path out of the installer.
+  execute_process(COMMAND ${ZEPHYN_DLLTOOL} --kill-at --dllname gdiplus.dll --input-def gdiplus.def
+                          --output-delaylib libgdiplus_delay.a
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/delayimp
                   COMMAND_ERROR_IS_FATAL ANY)
 endif()

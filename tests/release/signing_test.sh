@@ -28,6 +28,9 @@ verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.
 verify "$signed" || fail "the signed installer does not verify: $(grep -i 'fail\|mismatch\|error' "$work/verify.log" | head -3)"
 grep -q "Message digest algorithm.*SHA256" "$work/verify.log" || fail "the signature's digest is not SHA-256"
 verify "$build/ZephynSetup.exe" && fail "the unsigned installer verifies"
+# A signed release is compared with a rebuild by taking the signature off again.
+osslsigncode remove-signature -in "$signed" -out "$work/unsigned.exe" >/dev/null 2>&1
+cmp -s "$work/unsigned.exe" "$build/ZephynSetup.exe" || fail "without its signature the installer is not the unsigned build"
 
 # A wrong password: one line, no output file.
 printf 'wrong\n' > "$work/wrong"
