@@ -60,7 +60,11 @@ int CUIApp::Run(HINSTANCE givenInstance, const wchar_t* commandLine, int givenSh
 
 int CUIApp::CloseMainWindow() {
     if (!mainWindow || !mainWindow->GetHandle()) return 0;
-    return SendMessageW(mainWindow->GetHandle(), WM_DESTROY, 0, 0) == 0;
+    // A close request, which the window may refuse (while the installation runs); a sent
+    // WM_DESTROY would only be a message the window ignores. Success means the window is gone.
+    HWND window = mainWindow->GetHandle();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    return !IsWindow(window);
 }
 
 void CUIApp::SetMainWindow(CUIWindow* window) { mainWindow = window; }

@@ -15,7 +15,7 @@ public:
     // Starts GDI+, calls InitInstance, runs the message loop until the quit message and shuts
     // down. The quit code, or -1 when start-up or shut-down failed.
     virtual int Run(HINSTANCE instance, const wchar_t* commandLine, int showCommand);
-    // Sends WM_DESTROY to the main window; 1 when it was handled.
+    // Asks the main window to close; 1 when it is gone afterwards.
     virtual int CloseMainWindow();
     virtual void SetMainWindow(CUIWindow* window);
     virtual CUIWindow** GetMainWindowPtr();

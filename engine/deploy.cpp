@@ -36,6 +36,16 @@ int OnCopyItem(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolde
     return 1;
 }
 
+int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
+    if (IsEmptyText(source) || IsEmptyText(target) || GetFileAttributesW(source) == INVALID_FILE_ATTRIBUTES) return 0;
+    wchar_t from[MAX_PATH];
+    wchar_t to[MAX_PATH];
+    if (!CopyWithTrailingSlash(source, from) || !CopyWithTrailingSlash(target, to)) return 0;
+    // The chosen folder's parents need not exist yet ("Corvane" in Program Files, say).
+    CreateFolderChain(to);
+    return CopyFolderTree(from, to, &OnCopyItem, window);
+}
+
 int DeployFiles(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     if (!window || IsEmptyText(workFolder)) return 0;
     wchar_t clientSource[MAX_PATH];

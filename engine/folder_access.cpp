@@ -2,6 +2,7 @@
 
 #include "base/handles.h"
 #include "base/text.h"
+#include "engine/folder_access.h"
 #include "engine/folders.h"
 
 int MergeUsersFullAccess(PACL current, PACL* merged) {

@@ -2,9 +2,11 @@
 
 #include <shlobj.h>
 
+#include "base/debug_trace.h"
 #include "base/handles.h"
 #include "base/text.h"
-#include "engine/deploy.h"
+#include "engine/folder_entries.h"
+#include "engine/hard_links.h"
 
 namespace {
 
@@ -27,7 +29,16 @@ const DWORD kCopyRetryMs = 100;
 
 bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     DWORD attributes = GetFileAttributesW(target);
-    if (IsLinkAttributes(attributes)) return false;
+    if (IsLinkAttributes(attributes)) {
+        TraceFailedCall(L"CopyFileW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+        return false;
+    }
+    // Copying over a file writes into it, and so into every other name it has.
+    if (!RemoveHardLinkedFile(target)) {
+        TraceFailedCall(L"DeleteFileW (a file with other names)", target, GetLastError());
+        return false;
+    }
+    attributes = GetFileAttributesW(target);
     // The previous installation's read-only files are ours to replace.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
         !(attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -36,68 +47,88 @@ bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
         if (CopyFileW(source, target, FALSE)) return true;
         DWORD error = GetLastError();
         bool locked = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-        if (!locked || attempt == kCopyAttempts) return false;
+        if (!locked || attempt == kCopyAttempts) {
+            TraceFailedCall(L"CopyFileW", target, error);
+            return false;
+        }
         Sleep(kCopyRetryMs);
     }
 }
 
-// Removes a folder's contents without regard to names or attributes: the worker's own
-// folders hold nothing the user put there.
-bool DeleteEverythingBelow(const wchar_t* folder) {
-    wchar_t pattern[MAX_PATH];
-    if (!FormatText(pattern, MAX_PATH, L"%ls*", folder)) return false;
-    WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileW(pattern, &entry));
-    if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
+// Clears the read-only attribute where it would stop a delete.
+void MakeDeletable(const wchar_t* path, DWORD attributes) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+// Removes a junction or link itself; what it leads to is never ours to touch.
+bool RemoveLinkItself(const wchar_t* path) { return RemoveDirectoryW(path) || DeleteFileW(path); }
+
+// How much of a folder a delete takes.
+enum class DeleteRule {
+    kKeepDotNames,  // names starting with "." stay, and so do the folders holding them
+    kEverything,    // every name, read-only ones too
+};
+
+// Deletes what is below folder (which ends with "\\") by rule; links go themselves, never what
+// they lead to. True when everything went.
+bool DeleteBelow(const wchar_t* folder, DeleteRule rule) {
+    CFolderEntries entries(folder);
     bool ok = true;
-    do {
-        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
+    while (entries.Next()) {
+        if (rule == DeleteRule::kKeepDotNames && IsDotName(entries.Name())) continue;
         wchar_t path[MAX_PATH];
-        if (!FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) {
+        if (!entries.FormPath(path, false)) {
             ok = false;
             continue;
         }
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            SetFileAttributesW(path, entry.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
-        bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isLink) {
+        if (rule == DeleteRule::kEverything) MakeDeletable(path, entries.Attributes());
+        if (entries.IsLink()) {
+            if (!RemoveLinkItself(path)) ok = false;
+        } else if (entries.IsFolder()) {
             wchar_t sub[MAX_PATH];
-            if (!FormatText(sub, MAX_PATH, L"%ls\\", path) || !DeleteEverythingBelow(sub)) ok = false;
-            if (!RemoveDirectoryW(path)) ok = false;
-        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            // A junction or link is removed itself; what it points to is not ours.
+            if (!entries.FormPath(sub, true) || !DeleteBelow(sub, rule)) ok = false;
             if (!RemoveDirectoryW(path)) ok = false;
         } else if (!DeleteFileW(path)) {
             ok = false;
         }
-    } while (FindNextFileW(find.get(), &entry));
-    return ok;
+    }
+    return ok && entries.EndedCleanly();
+}
+
+// Deletes folder by rule. When the folder itself is a junction or link (a user may swap a
+// folder of theirs for one), only the link goes. True when everything went.
+bool DeleteFolderBy(const wchar_t* folder, DeleteRule rule) {
+    wchar_t withSlash[MAX_PATH];
+    if (!CopyWithTrailingSlash(folder, withSlash)) return false;
+    if (IsReparsePoint(withSlash)) {
+        wchar_t bare[MAX_PATH];
+        CopyText(bare, withSlash);
+        bare[wcslen(bare) - 1] = L'\0';
+        return RemoveLinkItself(bare);
+    }
+    bool ok = DeleteBelow(withSlash, rule);
+    if (rule == DeleteRule::kEverything) MakeDeletable(withSlash, GetFileAttributesW(withSlash));
+    return RemoveDirectoryW(withSlash) && ok;
 }
 
 unsigned long long SizeBelow(const wchar_t* folder, bool* ok) {
-    wchar_t pattern[MAX_PATH];
-    if (!FormatText(pattern, MAX_PATH, L"%ls*", folder)) {
-        *ok = false;
-        return 0;
-    }
-    WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileExW(pattern, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return 0;
+    CFolderEntries entries(folder);
     unsigned long long total = 0;
-    do {
-        if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-            wchar_t sub[MAX_PATH];
-            if (!FormatText(sub, MAX_PATH, L"%ls%ls\\", folder, entry.cFileName)) {
-                *ok = false;
-                continue;
-            }
-            total += SizeBelow(sub, ok);
-        } else {
-            total += (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    while (entries.Next()) {
+        if (!entries.IsFolder()) {
+            total += entries.Size();
+            continue;
         }
-    } while (FindNextFileW(find.get(), &entry));
+        if (entries.IsLink()) continue;
+        wchar_t sub[MAX_PATH];
+        if (!entries.FormPath(sub, true)) {
+            *ok = false;
+            continue;
+        }
+        total += SizeBelow(sub, ok);
+    }
+    if (entries.Error() == ERROR_FILENAME_EXCED_RANGE) *ok = false;
     return total;
 }
 
@@ -123,6 +154,8 @@ int PrepareFolder(const wchar_t* path, int mode) {
     if (!CopyWithTrailingSlash(path, folder)) return 0;
     if (mode == 1) {
         if (PathExists(folder)) DeleteFolderTree(folder);
+        // A link that could not be removed is no fresh folder of ours.
+        if (IsReparsePoint(folder)) return 0;
         CreateDirectoryW(folder, nullptr);
         return 1;
     }
@@ -133,36 +166,12 @@ int PrepareFolder(const wchar_t* path, int mode) {
 
 void DeleteFolderTree(const wchar_t* folder) {
     if (IsEmptyText(folder)) return;
-    wchar_t pattern[MAX_PATH];
-    if (!FormatText(pattern, MAX_PATH, L"%ls*.*", folder)) return;
-    WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileW(pattern, &entry));
-    if (find) {
-        do {
-            if (IsDotName(entry.cFileName)) continue;
-            wchar_t path[MAX_PATH];
-            if (IsLinkAttributes(entry.dwFileAttributes) && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                // A junction or link goes itself; what it leads to is not ours to empty.
-                if (FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) RemoveDirectoryW(path);
-            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (FormatText(path, MAX_PATH, L"%ls%ls\\", folder, entry.cFileName)) DeleteFolderTree(path);
-            } else if (FormatText(path, MAX_PATH, L"%ls%ls", folder, entry.cFileName)) {
-                DeleteFileW(path);
-            }
-        } while (FindNextFileW(find.get(), &entry));
-    }
-    find.reset();
-    RemoveDirectoryW(folder);
+    DeleteFolderBy(folder, DeleteRule::kKeepDotNames);
 }
 
 int DeleteFolderWithContents(const wchar_t* folder) {
     if (IsEmptyText(folder) || !PathExists(folder)) return 0;
-    wchar_t withSlash[MAX_PATH];
-    if (!CopyWithTrailingSlash(folder, withSlash)) return 0;
-    bool ok = DeleteEverythingBelow(withSlash);
-    DWORD attributes = GetFileAttributesW(withSlash);
-    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(withSlash, attributes & ~FILE_ATTRIBUTE_READONLY);
-    return RemoveDirectoryW(withSlash) && ok;
+    return DeleteFolderBy(folder, DeleteRule::kEverything);
 }
 
 int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
@@ -179,38 +188,32 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
     return 1;
 }
 
-int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
-    if (IsEmptyText(source) || IsEmptyText(target) || !PathExists(source)) return 0;
-    wchar_t from[MAX_PATH];
-    wchar_t to[MAX_PATH];
-    if (!CopyWithTrailingSlash(source, from) || !CopyWithTrailingSlash(target, to)) return 0;
-    // The chosen folder's parents need not exist yet ("Corvane" in Program Files, say).
-    CreateFolderChain(to);
-    return CopyFolderTree(from, to, &OnCopyItem, window);
-}
-
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data) {
-    if (IsEmptyText(source) || IsEmptyText(target) || IsReparsePoint(target)) return 0;
+    if (IsEmptyText(source) || IsEmptyText(target)) return 0;
+    if (IsReparsePoint(target)) {
+        TraceFailedCall(L"CreateDirectoryW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+        return 0;
+    }
     PrepareFolder(target, 0);
-    if (!IsExistingFolder(target)) return 0;
-    wchar_t pattern[MAX_PATH];
-    if (!FormatText(pattern, MAX_PATH, L"%ls*.*", source)) return 0;
-    WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileW(pattern, &entry));
-    if (!find) return 0;
-    do {
-        if (IsDotName(entry.cFileName)) continue;
-        bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (!IsExistingFolder(target)) {
+        TraceFailedCall(L"CreateDirectoryW", target, GetLastError());
+        return 0;
+    }
+    CFolderEntries entries(source);
+    while (entries.Next()) {
+        if (IsDotName(entries.Name())) continue;
+        bool isFolder = entries.IsFolder();
         wchar_t from[MAX_PATH];
         wchar_t to[MAX_PATH];
-        const wchar_t* format = isFolder ? L"%ls%ls\\" : L"%ls%ls";
-        if (!FormatText(from, MAX_PATH, format, source, entry.cFileName) ||
-            !FormatText(to, MAX_PATH, format, target, entry.cFileName))
+        if (!entries.FormPath(from, isFolder) || !FormatText(to, MAX_PATH, isFolder ? L"%ls%ls\\" : L"%ls%ls", target,
+                                                                 entries.Name()))
             return 0;
-        if (callback && !callback(isFolder ? 0 : 1, source, target, entry.cFileName, data)) continue;
+        if (callback && !callback(isFolder ? 0 : 1, source, target, entries.Name(), data)) continue;
         if (isFolder ? !CopyFolderTree(from, to, callback, data) : !CopyOneFile(from, to)) return 0;
-    } while (FindNextFileW(find.get(), &entry));
-    return GetLastError() == ERROR_NO_MORE_FILES;
+    }
+    if (entries.Error() == ERROR_NO_MORE_FILES) return 1;
+    TraceFailedCall(L"FindNextFileW", source, entries.Error());
+    return 0;
 }
 
 int IsExistingFolder(const wchar_t* path) {

@@ -8,15 +8,17 @@
 // folder paths with a trailing "\". A drive prefix such as "C:" counts as existing.
 int CreateFolderChain(const wchar_t* path);
 
-// Mode 1: empties and recreates the folder (returns 1). Other modes: creates it if missing
-// (1 if created, 0 if it already existed).
+// Mode 1: empties and recreates the folder (returns 1; 0 when a link in its place could not be
+// removed). Other modes: creates it if missing (1 if created, 0 if it already existed).
 int PrepareFolder(const wchar_t* path, int mode);
 
-// Deletes everything below folder (which ends with "\") except names starting with ".",
-// then the folder itself. Failures are ignored.
+// The two deletes differ in what they leave and what they report. Both remove a junction or
+// link met on the way (the folder itself included) without touching what it leads to.
+// DeleteFolderTree: everything below folder (which ends with "\") except names starting with
+// ".", then the folder itself; failures are ignored.
 void DeleteFolderTree(const wchar_t* folder);
-
-// Deletes a folder and everything in it, read-only items included.
+// DeleteFolderWithContents: the folder and everything in it, read-only items included; 1 when
+// all of it went.
 int DeleteFolderWithContents(const wchar_t* folder);
 
 // Total size in bytes of all files below folder.
@@ -48,20 +50,10 @@ int GetSharedDataFolder(wchar_t* path);
 typedef int (*CopyItemCallback)(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolder,
                                 const wchar_t* name, void* data);
 
-// Copies source to target (no trailing "\" needed; missing parents of target are made),
-// calling OnCopyItem with window as data. 0 when source or target is empty, the source does
-// not exist, or CopyFolderTree failed.
-int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window);
 // The recursive copy; source and target end with "\". Names starting with "." are left alone;
-// an existing target file is replaced. It stops at the first item that cannot be copied
+// an existing target file is replaced (a new file takes the place of one with other names, so
+// the copy never writes through them). It stops at the first item that cannot be copied
 // (returns 0): a target folder that cannot be made, a file that cannot be written (disk full,
 // locked, a folder in its place), a path longer than 259 characters, or a target folder or
 // file that is a reparse point, which is never written through.
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data);
-
-// Opens folder to the local "users" group (full control, inherited). Refuses (0) a folder that
-// is a reparse point: the access would land on whatever it points to.
-int GrantUsersFullAccess(const wchar_t* folder);
-// The access list current (may be null) with the users group's entries replaced by one granting
-// full control to the folder and everything below it. *merged is released with LocalFree.
-int MergeUsersFullAccess(PACL current, PACL* merged);

@@ -27,6 +27,10 @@ public:
     // Closes what is held, as the destructor does.
     void Teardown();
 
+    // What the last registry call returned (ERROR_SUCCESS, or the platform's reason for a
+    // refusal); ERROR_INVALID_HANDLE when no key was held for the call.
+    LONG LastResult() const { return lastResult_; }
+
     // A REG_SZ value stored with 2 x characters bytes, without the terminating zero.
     int SetString(const wchar_t* name, const wchar_t* text);
     // A REG_SZ value into text (capacity characters), always terminated. 0 when the value is
@@ -34,5 +38,9 @@ public:
     int QueryString(const wchar_t* name, wchar_t* text, size_t capacity);
 
 private:
+    // Keeps result as the last one and tells a debugger when it is a failure; true on success.
+    bool Keep(LONG result, const wchar_t* call, const wchar_t* subject);
+
     RegKey key_;  // held only when this object opened or created it
+    LONG lastResult_ = ERROR_SUCCESS;
 };

@@ -126,8 +126,11 @@ int WriteUninstallValues(const wchar_t* productGuid, const wchar_t* displayName,
                          const wchar_t* version, const wchar_t* installLocation, const wchar_t* uninstallCommand,
                          long long sizeBytes, const wchar_t* publisher, const wchar_t* majorVersion,
                          const wchar_t* minorVersion, const wchar_t* helpLink) {
-    if (!productGuid || !displayName || !iconPath || !version || !installLocation || !uninstallCommand ||
-        sizeBytes == 0)
+    // An empty GUID would name the list's own key, and one with a "\\" a key below another
+    // program's entry: the values must land in this product's key or nowhere.
+    if (IsEmptyText(productGuid) || wcschr(productGuid, L'\\') || IsEmptyText(displayName) ||
+        IsEmptyText(iconPath) || IsEmptyText(version) || IsEmptyText(installLocation) ||
+        IsEmptyText(uninstallCommand) || sizeBytes == 0)
         return 0;
     wchar_t keyPath[MAX_PATH];
     if (!FormatText(keyPath, MAX_PATH, kUninstallKeyFormat, productGuid)) return 0;

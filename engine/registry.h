@@ -12,8 +12,9 @@ int WriteRegistry(HWND window, const wchar_t* workFolder, short* counter, Instal
 // there is no product record or the key cannot be created.
 int WriteUninstallEntry(HWND window, short* counter, InstallOptions options);
 
-// Writes the uninstall entry named by productGuid. The first six texts and a non-zero size are
-// required; the last four may be null and are then left out. "EstimatedSize" is the low 32
+// Writes the uninstall entry named by productGuid. The first six texts (non-empty, the GUID
+// without "\\") and a non-zero size are required; the last four may be null and are then left
+// out. "EstimatedSize" is the low 32
 // bits of sizeBytes in whole KiB.
 int WriteUninstallValues(const wchar_t* productGuid, const wchar_t* displayName, const wchar_t* iconPath,
                          const wchar_t* version, const wchar_t* installLocation, const wchar_t* uninstallCommand,

@@ -1,5 +1,6 @@
 #include "engine/secure_folder.h"
 
+#include "base/debug_trace.h"
 #include "base/handles.h"
 
 namespace {
@@ -105,8 +106,11 @@ int CreateSecureFolder(const wchar_t* path) {
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), security.descriptor(), FALSE};
     // CreateDirectoryW fails on anything already there, so a folder we return is ours.
     if (CreateDirectoryW(path, &attributes)) return 1;
-    if (!administrator || GetLastError() != ERROR_INVALID_OWNER) return 0;
-    // The list itself is what keeps unelevated writers out; the owner only hardens it.
-    security.DropOwner();
-    return CreateDirectoryW(path, &attributes) ? 1 : 0;
+    if (administrator && GetLastError() == ERROR_INVALID_OWNER) {
+        // The list itself is what keeps unelevated writers out; the owner only hardens it.
+        security.DropOwner();
+        if (CreateDirectoryW(path, &attributes)) return 1;
+    }
+    TraceFailedCall(L"CreateDirectoryW", path, GetLastError());
+    return 0;
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "base/debug_trace.h"
+
 int StartQuietly(const wchar_t* verb, const wchar_t* file, const wchar_t* parameters, const wchar_t* folder,
                  int showCommand) {
     if (!file) return 0;
@@ -15,5 +17,7 @@ int StartQuietly(const wchar_t* verb, const wchar_t* file, const wchar_t* parame
     info.lpParameters = parameters;
     info.lpDirectory = folder;
     info.nShow = showCommand;
-    return ShellExecuteExW(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+    if (ShellExecuteExW(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32) return 1;
+    TraceFailedCall(L"ShellExecuteExW", file, GetLastError());
+    return 0;
 }

@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "base/com_scopes.h"
+#include "base/debug_trace.h"
 #include "base/handles.h"
 #include "base/text.h"
 #include "engine/folders.h"
@@ -16,26 +18,11 @@ namespace {
 
 const wchar_t kQuickLaunch[] = L"\\Microsoft\\Internet Explorer\\Quick Launch";
 
-// The component library for the calling thread, for as long as the object lives.
-class ComScope {
-public:
-    ComScope() {
-        HRESULT result = CoInitialize(nullptr);
-        owned_ = SUCCEEDED(result);
-        // A thread already in the multi-threaded apartment can use the shell link as it is.
-        usable_ = owned_ || result == RPC_E_CHANGED_MODE;
-    }
-    ~ComScope() {
-        if (owned_) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool usable() const { return usable_; }
-
-private:
-    bool owned_ = false;
-    bool usable_ = false;
-};
+// Tells a debugger which call failed for which link; 0, the caller's result.
+int FailedCall(const wchar_t* call, const wchar_t* linkPath, HRESULT result) {
+    TraceFailedCall(call, linkPath, static_cast<DWORD>(result));
+    return 0;
+}
 
 // The folder a link's program starts in: the target cut before its last "\".
 void TargetFolder(const wchar_t* target, wchar_t (&folder)[MAX_PATH]) {
@@ -67,20 +54,24 @@ int CreateShellLink(const wchar_t* target, const wchar_t* folder, const wchar_t*
     if (!FormatText(linkPath, MAX_PATH, L"%ls\\%ls.lnk", folder, name)) return 0;
     TargetFolder(target, workingFolder);
 
-    ComScope com;
-    if (!com.usable()) return 0;
+    ComInitialization com;
+    if (!com.usable()) return FailedCall(L"CoInitializeEx", linkPath, com.result());
     ComInterface<IShellLinkW> link;
     ComInterface<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(link.receive()))) ||
-        FAILED(link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))))
-        return 0;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(link.receive()));
+    if (FAILED(result)) return FailedCall(L"CoCreateInstance", linkPath, result);
+    result = link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()));
+    if (FAILED(result)) return FailedCall(L"QueryInterface", linkPath, result);
     IShellLinkW* shellLink = link.get();
-    if (FAILED(shellLink->SetPath(target)) || FAILED(shellLink->SetWorkingDirectory(workingFolder)) ||
-        FAILED(shellLink->SetHotkey(0)) || FAILED(shellLink->SetDescription(description ? description : L"")) ||
-        FAILED(shellLink->SetShowCmd(SW_SHOWNORMAL)))
-        return 0;
-    return SUCCEEDED(file.get()->Save(linkPath, TRUE)) ? 1 : 0;
+    if (FAILED(result = shellLink->SetPath(target)) || FAILED(result = shellLink->SetWorkingDirectory(workingFolder)) ||
+        FAILED(result = shellLink->SetHotkey(0)) ||
+        FAILED(result = shellLink->SetDescription(description ? description : L"")) ||
+        FAILED(result = shellLink->SetShowCmd(SW_SHOWNORMAL)))
+        return FailedCall(L"IShellLinkW", linkPath, result);
+    result = file.get()->Save(linkPath, TRUE);
+    if (FAILED(result)) return FailedCall(L"IPersistFile::Save", linkPath, result);
+    return 1;
 }
 
 int CreateDesktopShortcut(const wchar_t* target, const wchar_t* name, const wchar_t* description) {

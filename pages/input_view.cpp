@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "base/com_scopes.h"
 #include "base/text.h"
 #include "engine/folders.h"
 #include "engine/product.h"
@@ -193,19 +194,13 @@ int CInputView::Browse() {
     FormatText(title, MAX_PATH, L"请选择\"%ls\"的安装目录", product->productName);
 
     // The new dialog style needs the component library on this thread.
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ComInitialization com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     BROWSEINFOW browse = {};
     browse.hwndOwner = window->GetHandle();
     browse.lpszTitle = title;
     browse.ulFlags = kBrowseFlags;
     wchar_t path[MAX_PATH] = L"";
-    LPITEMIDLIST picked = SHBrowseForFolderW(&browse);
-    int gotPath = 0;
-    if (picked) {
-        gotPath = SHGetPathFromIDListW(picked, path) && path[0];
-        CoTaskMemFree(picked);
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    if (!gotPath || !folderEdit) return 0;
+    CoTaskMemory<ITEMIDLIST> picked(SHBrowseForFolderW(&browse));
+    if (!picked || !SHGetPathFromIDListW(picked.get(), path) || !path[0] || !folderEdit) return 0;
     return folderEdit->SetText(path);
 }

@@ -183,9 +183,11 @@ LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
         SignalRemovalEvent();
         break;
     case kNotifyStatusText:
-        // The posted copy belongs to this message: show it, then release it.
-        if (lParam) {
-            SetStatusText(PostedStatusText(lParam));
+        // The posted copy belongs to this message: show it, then release it. Code 3 can come
+        // from anyone; a value the worker did not post is no text and must not blank the line,
+        // which may hold the failure text the user has to see.
+        if (const wchar_t* text = PostedStatusText(lParam)) {
+            SetStatusText(text);
             ReleasePostedStatusText(lParam);
         }
         break;
@@ -210,17 +212,19 @@ LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CMainWnd::OnClose(WPARAM wParam, LPARAM lParam) {
+LRESULT CMainWnd::OnClose(WPARAM, LPARAM) {
     if (installing) return 0;
-    return CUIWindow::OnClose(wParam, lParam);
+    // Through the toolkit rather than the platform's default, so that the WM_DESTROY that
+    // follows is known for the real one, even when the close was sent from another program.
+    DestroyNativeWindow();
+    return 0;
 }
 
 LRESULT CMainWnd::OnDestroy(WPARAM, LPARAM) {
-    // A real destruction runs on this thread after the window was taken off the screen. A
-    // WM_DESTROY sent from another thread or process, or posted, while the window is still
-    // shown is only a message: tearing the pages down for it would leave a dead window, and
-    // ending the message loop would end the process under a running worker.
-    if (InSendMessage() || IsWindowVisible(hwnd)) return 0;
+    // A WM_DESTROY sent or posted by somebody while the window stays is only a message:
+    // tearing the pages down for it would leave a dead window, and ending the message loop
+    // would end the process under a running worker.
+    if (!IsBeingDestroyed()) return 0;
     DestroyAllPages();
     PostQuitMessage(0);
     return 0;

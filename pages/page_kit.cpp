@@ -2,6 +2,7 @@
 
 #include <wchar.h>
 
+#include "base/gdi_scopes.h"
 #include "engine/os_version.h"
 #include "engine/product.h"
 #include "ui/draw.h"
@@ -40,14 +41,13 @@ void PagePanel::Release() {
 int PagePanel::Paint(UIGraphics* graphics, int x, int y, int width, int height) const {
     GraphicsDc dc(graphics);
     if (!dc.get()) return 0;
-    HGDIOBJ previousPen = SelectObject(dc.get(), borderPen.get());
+    SelectedObject selectedPen(dc.get(), borderPen.get());
     RECT rect = {x, y, x + width, y + height};
     if (fillBrush) FillRect(dc.get(), &rect, static_cast<HBRUSH>(fillBrush.get()));
     MoveToEx(dc.get(), x, y, nullptr);
     LineTo(dc.get(), x, y + height - 1);
     LineTo(dc.get(), x + width - 1, y + height - 1);
     LineTo(dc.get(), x + width - 1, y - 1);
-    SelectObject(dc.get(), previousPen);
     return 1;
 }
 

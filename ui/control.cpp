@@ -1,5 +1,6 @@
 #include "ui/control.h"
 
+#include "base/gdi_scopes.h"
 #include "ui/view.h"
 #include "ui/window.h"
 
@@ -198,9 +199,8 @@ int CUIControl::Invalidate() {
 
 int CUIControl::MeasureText(HDC dc, HFONT font, const wchar_t* text, int length, SIZE* outSize) {
     if (!page || !dc || !text || !outSize) return 0;
-    HGDIOBJ old = ::SelectObject(dc, font);
+    SelectedObject selected(dc, font);
     ::GetTextExtentPointW(dc, text, length, outSize);
-    ::SelectObject(dc, old);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/draw.h"
 
+#include "base/gdi_scopes.h"
+
 using namespace Gdiplus;
 
 void MeasureImage(UIImage* image, int* outWidth, int* outHeight) {
@@ -41,21 +43,12 @@ int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWid
     return drawn;
 }
 
-GraphicsDc::GraphicsDc(UIGraphics* graphics) : graphics_(graphics) {
-    if (graphics_ && DllExports::GdipGetDC(graphics_, &dc_) != Ok) dc_ = nullptr;
-}
-
-GraphicsDc::~GraphicsDc() {
-    if (dc_) DllExports::GdipReleaseDC(graphics_, dc_);
-}
-
 int DrawTextInDc(HDC dc, const wchar_t* text, RECT rect, HFONT font, COLORREF color, UINT format) {
     if (!dc || !text) return 0;
-    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    SelectedObject selectedFont(dc, font);
     COLORREF oldColor = ::SetTextColor(dc, color);
     ::DrawTextW(dc, text, -1, &rect, format);
     ::SetTextColor(dc, oldColor);
-    ::SelectObject(dc, oldFont);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // through GDI on the device context borrowed from the GDI+ graphics.
 #include <windows.h>
 
+#include "base/gdiplus_scopes.h"
 #include "ui/gdiplus_types.h"
 
 // Width and height of an image in pixels; 0, 0 without one.
@@ -20,20 +21,6 @@ int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, 
 // any slice was drawn.
 int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWidth,
                     int sliceHeight, int x, int y, int width, int height);
-
-// The device context of a GDI+ graphics, borrowed for GDI text and handed back on scope exit.
-class GraphicsDc {
-public:
-    explicit GraphicsDc(UIGraphics* graphics);
-    ~GraphicsDc();
-    GraphicsDc(const GraphicsDc&) = delete;
-    GraphicsDc& operator=(const GraphicsDc&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    UIGraphics* graphics_;  // not owned
-    HDC dc_ = nullptr;
-};
 
 // Draws text on dc in rect with the given font and colour, restoring both afterwards.
 int DrawTextInDc(HDC dc, const wchar_t* text, RECT rect, HFONT font, COLORREF color, UINT format);

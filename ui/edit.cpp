@@ -3,9 +3,14 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <memory>
 #include <new>
 
+#include "base/gdi_scopes.h"
+#include "base/memory_scopes.h"
 #include "base/text.h"
+#include "base/gdi_scopes.h"
+#include "base/memory_scopes.h"
 #include "ui/draw.h"
 #include "ui/styles.h"
 #include "ui/view.h"
@@ -29,37 +34,6 @@ const wchar_t kCharEnter = 13;
 // must do the same, or an "&" in a folder name would be drawn as an underline and the caret
 // would stand beside the wrong character.
 const UINT kTextFormat = DT_NOPREFIX | DT_SINGLELINE;
-
-// Closes the clipboard on every way out of a clipboard operation.
-class ClipboardSession {
-public:
-    explicit ClipboardSession(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-    ~ClipboardSession() {
-        if (open_) CloseClipboard();
-    }
-    ClipboardSession(const ClipboardSession&) = delete;
-    ClipboardSession& operator=(const ClipboardSession&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
-
-// Unlocks a locked global block on scope exit.
-class GlobalLockScope {
-public:
-    explicit GlobalLockScope(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
-    ~GlobalLockScope() {
-        if (data_) GlobalUnlock(block_);
-    }
-    GlobalLockScope(const GlobalLockScope&) = delete;
-    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
-    void* data() const { return data_; }
-
-private:
-    HGLOBAL block_;  // not owned
-    void* data_;
-};
 
 }  // namespace
 
@@ -206,7 +180,7 @@ void CUIEdit::CopyToClipboard() {
     GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(bytes) + 1));
     if (!block) return;
     {
-        GlobalLockScope lock(block.get());
+        GlobalMemoryLock lock(block.get());
         char* data = static_cast<char*>(lock.data());
         if (!data) return;
         int written = WideCharToMultiByte(CP_OEMCP, 0, model.Text(), -1, data, bytes, nullptr, nullptr);
@@ -218,7 +192,7 @@ void CUIEdit::CopyToClipboard() {
 }
 
 void CUIEdit::Paste() {
-    wchar_t* pasted = nullptr;  // owned
+    std::unique_ptr<wchar_t[]> pasted;
     int chars = 0;
     {
         CUIWindow* window = GetWindow();
@@ -226,7 +200,7 @@ void CUIEdit::Paste() {
         if (!clipboard.open()) return;
         HGLOBAL block = GetClipboardData(CF_TEXT);
         if (!block) return;
-        GlobalLockScope lock(block);
+        GlobalMemoryLock lock(block);
         const char* data = static_cast<const char*>(lock.data());
         if (!data) return;
         // Another program's block need not be terminated: read no further than its size.
@@ -235,14 +209,13 @@ void CUIEdit::Paste() {
         if (!bytes) return;
         chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), nullptr, 0);
         if (chars <= 0) return;
-        pasted = new (std::nothrow) wchar_t[chars];
+        pasted.reset(new (std::nothrow) wchar_t[chars]);
         if (!pasted) return;
-        chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), pasted, chars);
+        chars = MultiByteToWideChar(CP_THREAD_ACP, 0, data, static_cast<int>(bytes), pasted.get(), chars);
     }
     // The clipboard is closed again before the page hears of the change. Like typing, the
     // insertion replaces a selected text and leaves the caret after it, scrolled into view.
-    if (chars > 0 && model.Insert(pasted, static_cast<size_t>(chars))) TextChanged();
-    delete[] pasted;
+    if (chars > 0 && model.Insert(pasted.get(), static_cast<size_t>(chars))) TextChanged();
 }
 
 int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
@@ -295,11 +268,10 @@ int CUIEdit::TextWidth(const wchar_t* text, size_t length) {
     CUIWindow* window = GetWindow();
     HWND handle = window ? window->GetHandle() : nullptr;
     if (!handle) return 0;
-    HDC dc = ::GetDC(handle);
-    if (!dc) return 0;
+    WindowDc dc(handle);
+    if (!dc.get()) return 0;
     SIZE size = {0, 0};
-    MeasureText(dc, style->font, text, static_cast<int>(length), &size);
-    ::ReleaseDC(handle, dc);
+    MeasureText(dc.get(), style->font, text, static_cast<int>(length), &size);
     return size.cx;
 }
 

@@ -110,9 +110,24 @@ void CUIEditModel::RevealCaret() {
 int CUIEditModel::ScrollToFit(size_t end) {
     const int area = metrics_->AreaWidth();
     int width = Width(scroll_, end);
-    while (scroll_ < end && area < width) {
-        ++scroll_;
-        width = Width(scroll_, end);
+    if (scroll_ >= end || width <= area) return width;
+    // The first scroll at which the rest fits. Dropping characters on the left never widens
+    // the rest, so a search by halves finds the same place as trying one character at a time,
+    // in a number of measurements that grows with the logarithm of the length instead of the
+    // length itself: a pasted text of many thousands of characters stays quick.
+    size_t tooWide = scroll_;  // the rest from here does not fit
+    size_t fits = end;         // the rest from here fits (nothing left fits anything)
+    int fitsWidth = 0;
+    while (fits - tooWide > 1) {
+        size_t middle = tooWide + (fits - tooWide) / 2;
+        int middleWidth = Width(middle, end);
+        if (area < middleWidth) {
+            tooWide = middle;
+        } else {
+            fits = middle;
+            fitsWidth = middleWidth;
+        }
     }
-    return width;
+    scroll_ = fits;
+    return fitsWidth;
 }

@@ -77,8 +77,8 @@ private:
     void RevealCaret();
     // Puts the caret's pixel offset after the shown characters before it.
     void Rebuild() { caretOffset_ = Width(scroll_, caret_); }
-    // Scrolls right one character at a time until the characters from scroll to end fit the
-    // area (or none are left); returns their width.
+    // Scrolls right to the first place from which the characters up to end fit the area (or
+    // none are left); returns their width.
     int ScrollToFit(size_t end);
 
     CUIEditMetrics* metrics_;  // not owned: the control that holds this model

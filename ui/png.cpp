@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "base/handles.h"
+#include "base/memory_scopes.h"
 
 using namespace Gdiplus;
 
@@ -50,9 +51,11 @@ int LoadPngImage(HMODULE module, int resourceId, int, UIImage** outImage) {
 
     GlobalMemory block(::GlobalAlloc(GMEM_FIXED, size));
     if (!block) return 0;
-    void* copy = ::GlobalLock(block.get());
-    if (!copy) return 0;
-    memcpy(copy, bytes, size);
+    {
+        GlobalMemoryLock lock(block.get());
+        if (!lock.data()) return 0;
+        memcpy(lock.data(), bytes, size);
+    }
 
     GpImage* decoded = nullptr;
     // Declared after the block, so the stream goes before the memory it reads.
@@ -64,7 +67,6 @@ int LoadPngImage(HMODULE module, int resourceId, int, UIImage** outImage) {
             DllExports::GdipDisposeImage(streamed);
         }
     }
-    ::GlobalUnlock(block.get());
     if (!decoded) return 0;
     *outImage = decoded;
     return 1;

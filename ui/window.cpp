@@ -2,13 +2,15 @@
 
 #include <objbase.h>
 
+#include "base/gdi_scopes.h"
+#include "base/gdiplus_scopes.h"
 #include "base/handles.h"
 #include "ui/control.h"
 #include "ui/view.h"
 
 using namespace Gdiplus;
 
-CUIWindow::CUIWindow() : trackingMouse(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
+CUIWindow::CUIWindow() : trackingMouse(0), destroying(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
 
 CUIWindow::~CUIWindow() {
     // The native window outlives the object only if nobody destroyed it; make sure it no
@@ -92,6 +94,7 @@ LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
 void CUIWindow::Unbind() {
     hwnd = nullptr;
     trackingMouse = 0;
+    destroying = 0;
     focusedControl = nullptr;
 }
 
@@ -416,14 +419,11 @@ int CUIWindow::InvalidateAll() {
 
 int CUIWindow::PaintPass() {
     if (!hwnd) return 0;
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    if (!dc) return 0;
+    PaintDc dc(hwnd);
+    if (!dc.get()) return 0;
     RECT client;
     ::GetClientRect(hwnd, &client);
-    int painted = PaintScene(dc, client.right - client.left, client.bottom - client.top);
-    ::EndPaint(hwnd, &ps);
-    return painted;
+    return PaintScene(dc.get(), client.right - client.left, client.bottom - client.top);
 }
 
 int CUIWindow::PaintScene(HDC target, int width, int height) {
@@ -432,12 +432,13 @@ int CUIWindow::PaintScene(HDC target, int width, int height) {
     if (!memory) return 0;
     GdiObject bitmap(::CreateCompatibleBitmap(target, width, height));
     if (!bitmap) return 0;
-    HGDIOBJ oldBitmap = ::SelectObject(memory.get(), bitmap.get());
+    SelectedObject selectedBitmap(memory.get(), bitmap.get());
     int oldMode = ::SetBkMode(memory.get(), TRANSPARENT);
 
     int painted = 0;
-    GpGraphics* graphics = nullptr;
-    DllExports::GdipCreateFromHDC(memory.get(), &graphics);
+    // Declared after the selection, so the graphics goes before the bitmap is taken out.
+    GdiplusGraphics drawing(memory.get());
+    GpGraphics* graphics = drawing.get();
 
     if (OnPaintBackground(graphics)) {
         painted = 1;
@@ -463,7 +464,5 @@ int CUIWindow::PaintScene(HDC target, int width, int height) {
     if (graphics) DllExports::GdipFlush(graphics, FlushIntentionSync);
     ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
     ::SetBkMode(memory.get(), oldMode);
-    ::SelectObject(memory.get(), oldBitmap);
-    if (graphics) DllExports::GdipDeleteGraphics(graphics);
     return painted;
 }

@@ -94,6 +94,9 @@ public:
     virtual int IsParentOf(CUIWindow* window, int* out);
     virtual int MinimizeNative();
     virtual int DestroyNativeWindow();
+    // Whether the native window is going away through DestroyNativeWindow: a WM_DESTROY that
+    // arrives otherwise was sent or posted by somebody, and the window is still there.
+    int IsBeingDestroyed() const { return destroying; }
     virtual int GetClassName(wchar_t* buffer, int maxChars);
 
     // Message handlers: each default hands its message to DefWindowProcW.
@@ -188,6 +191,7 @@ public:
 
 protected:
     int trackingMouse;
+    int destroying;
     HWND hwnd;
     CUIControl* focusedControl;  // not owned
     CPtrList<CUIView> views;     // pages, newest first; not owned
@@ -195,7 +199,8 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // Forgets the native window and what belonged to it: the handle, mouse tracking, focus.
+    // Forgets the native window and what belonged to it: the handle, mouse tracking, focus,
+    // a destruction under way.
     void Unbind();
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DispatchHandler(UINT message, WPARAM wParam, LPARAM lParam, int* handled);

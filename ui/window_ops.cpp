@@ -265,7 +265,14 @@ int CUIWindow::IsParentOf(CUIWindow* window, int* out) {
 }
 
 int CUIWindow::MinimizeNative() { return hwnd ? ::CloseWindow(hwnd) : 0; }
-int CUIWindow::DestroyNativeWindow() { return hwnd ? ::DestroyWindow(hwnd) : 0; }
+int CUIWindow::DestroyNativeWindow() {
+    if (!hwnd) return 0;
+    destroying = 1;
+    if (::DestroyWindow(hwnd)) return 1;
+    // Refused (another thread's window, say): the window stays as it was.
+    destroying = 0;
+    return 0;
+}
 
 int CUIWindow::GetClassName(wchar_t* buffer, int maxChars) {
     if (!hwnd || !buffer) return 0;

@@ -34,6 +34,26 @@ TEST(Installer, ASecondInstanceEndsWith0AndClosingTheWindowEndsWith0) {
     CloseHandle(second);
 }
 
+// A close sent from another program while the window is handling nothing else: the platform
+// destroys the window inside that sent message, and the process must still end and free the
+// single-instance mutex for the next start.
+TEST(Installer, ACloseSentFromAnotherProgramEndsTheInstallerWith0) {
+    std::wstring setup = ProgramFolder() + L"ZephynSetup.exe";
+    for (int round = 0; round < 2; ++round) {
+        HANDLE process = StartProgram(setup, L"");
+        ASSERT_TRUE(process);
+        HWND window = WaitForWindow(process);
+        ASSERT_TRUE(window) << "round " << round << ": the installer shows its window";
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &result);
+        DWORD code = 1;
+        EXPECT_TRUE(WaitForExit(process, &code)) << "round " << round;
+        EXPECT_EQ(0u, code);
+        if (IsRunning(process)) TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+}
+
 TEST(Installer, AMissingProductStringEndsWithMinus1) {
     HANDLE setup = StartProgram(ProgramFolder() + L"app_setup_without_url.exe", L"");
     ASSERT_TRUE(setup);

@@ -258,3 +258,25 @@ TEST_F(EditModelTest, ClearEmptiesEverything) {
 }
 
 }  // namespace
+
+// A paste of a very long text must not measure once per character scrolled out: the number of
+// measurements stays near the logarithm of the length, and the place is the one a scan from
+// the left would find (mixed widths, so an off-by-one shows).
+TEST_F(EditModelTest, ALongPasteScrollsToTheSamePlaceWithFewMeasurements) {
+    std::wstring pasted;
+    for (int i = 0; i < 100000; ++i) pasted += (i % 7 == 3) ? L'W' : L'a';
+    pasted += L"xyWz";
+    metrics.calls = 0;
+    ASSERT_TRUE(model.Insert(pasted.c_str(), pasted.size()));
+    EXPECT_LT(metrics.calls, 40);
+    // "xyWz" is 50 pixels: exactly the area.
+    EXPECT_EQ(L"xyWz", Shown());
+    EXPECT_EQ(pasted.size(), model.Caret());
+    EXPECT_EQ(50, model.CaretOffset());
+
+    metrics.calls = 0;
+    SetText((pasted + L"b").c_str());
+    EXPECT_LT(metrics.calls, 40);
+    EXPECT_EQ(L"yWzb", Shown());
+    EXPECT_EQ(50, model.CaretOffset());
+}

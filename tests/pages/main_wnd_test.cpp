@@ -52,6 +52,7 @@ protected:
     LRESULT Notify(WPARAM code, LPARAM value = 0) {
         return SendMessageW(Handle(), WM_SETUP_NOTIFY, code, value);
     }
+    bool CloseFromAnotherThread(HWND hwnd);
 };
 
 }  // namespace
@@ -236,6 +237,13 @@ TEST_F(MainWndTest, UnknownCodesAreIgnored) {
     for (WPARAM code : {0u, 9u, 100u, 0xFFFFFFFFu}) EXPECT_EQ(0, Notify(code, 77));
     EXPECT_EQ(0u, window.GetProgressPage()->GetProgressBar()->GetPos());
     EXPECT_FALSE(CloseVisible(window));
+    // A status text pointer the worker did not post leaves the line as it is.
+    PostStatusText(Handle(), L"failed text");
+    Pump();
+    static const wchar_t kForeign[] = L"not posted";
+    EXPECT_EQ(0, Notify(kNotifyStatusText, reinterpret_cast<LPARAM>(kForeign)));
+    EXPECT_EQ(0, Notify(kNotifyStatusText, 0));
+    EXPECT_STREQ(L"failed text", StatusText(window).c_str());
 }
 
 TEST_F(MainWndTest, CloseRequestIsRefusedWhileTheWorkerRuns) {
@@ -288,6 +296,41 @@ TEST_F(MainWndTest, DestroyMessagesFromOutsideDoNotTearDownTheWindow) {
     EXPECT_FALSE(Pump());
     EXPECT_NE(nullptr, window.GetProgressPage());
     EXPECT_NE(nullptr, window.GetBannerPage());
+}
+
+namespace {
+// As another program's close request arrives: sent, with the window pumping while it waits.
+unsigned __stdcall SendClose(void* hwnd) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(static_cast<HWND>(hwnd), WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &result);
+    return 0;
+}
+}  // namespace
+
+// Sends WM_CLOSE from another thread; true when the quit message came while it was handled.
+bool MainWndTest::CloseFromAnotherThread(HWND hwnd) {
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, SendClose, hwnd, 0, nullptr));
+    if (!thread) return false;
+    bool quit = false;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) quit |= Pump();
+    CloseHandle(thread);
+    return Pump() || quit;
+}
+
+TEST_F(MainWndTest, CloseFromAnotherThreadClosesOnTheInputPageAndIsRefusedWhileInstalling) {
+    OpenMainWindow(true);
+    HWND hwnd = Handle();
+    EXPECT_TRUE(CloseFromAnotherThread(hwnd)) << "the message loop ends";
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(nullptr, window.GetInputPage());
+    EXPECT_EQ(nullptr, window.GetBannerPage());
+
+    OpenMainWindow(true);
+    StartInstalling();
+    hwnd = Handle();
+    EXPECT_FALSE(CloseFromAnotherThread(hwnd));
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_NE(nullptr, window.GetProgressPage());
 }
 
 TEST_F(MainWndTest, RealDestructionRemovesEveryPageAndEndsTheLoop) {

@@ -6,7 +6,9 @@
 #include "base/handles.h"
 #include "engine/config.h"
 #include "engine/deploy.h"
+#include "engine/folder_access.h"
 #include "engine/folders.h"
+#include "engine/hard_links.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "steps_support.h"
@@ -195,6 +197,71 @@ TEST(WriteConfigFilesTest, TheItemsSectionReadsAsIfWrittenNameByName) {
         EXPECT_EQ(ReadBytes(reference), ReadBytes(file)) << "earlier file: " << before;
     }
     DeleteFileW(reference.c_str());
+}
+
+// Names that are one profile key (equal but for case) must also come out as name-by-name
+// writes leave them: one line, under the name written first, with the kind written last.
+TEST(WriteConfigFilesTest, NamesEqualButForCaseMakeOneLineAsNameByNameWritesDo) {
+    const std::wstring file = SharedDataFolder() + L"\\configure\\clash.ini";
+    const std::wstring reference = SharedDataFolder() + L"\\configure\\clash-reference.ini";
+    CInstalledItems items;
+    const std::pair<const wchar_t*, int> names[] = {
+        {L"Readme.txt", 1}, {L"README.TXT", 0}, {L"readme.TXT", 1}, {L"bin", 0}, {L"BIN", 1},
+        {L"\u0416urnal", 0}, {L"\u0436URNAL", 1}, {L"solo.dll", 1},
+    };
+    for (const auto& name : names) ASSERT_EQ(1, items.Insert(name.first, name.second));
+    DeleteFileW(file.c_str());
+    DeleteFileW(reference.c_str());
+    WriteItemsSection(items, file.c_str());
+    for (size_t i = 0; i < items.Count(); ++i)
+        WritePrivateProfileStringW(L"ITEM", items.NameAt(i), items.KindAt(i) ? L"1" : L"0", reference.c_str());
+    std::string written = ReadBytes(file);
+    EXPECT_EQ(ReadBytes(reference), written);
+    EXPECT_EQ(written.find("BIN="), written.rfind("BIN=")) << "one line for bin and BIN: " << written;
+    EXPECT_EQ(std::string::npos, written.find("bin=")) << written;
+    DeleteFileW(file.c_str());
+    DeleteFileW(reference.c_str());
+}
+
+// After a first install the local users may change anything in the shared data folder. A link
+// on "configure" or a second name of a configuration file must not steer the elevated
+// installer's writes outside it.
+TEST(WriteConfigFilesTest, ALinkOnConfigureIsRefusedWithTheTextAndCodeFive) {
+    UseTestProduct();
+    std::wstring configure = SharedDataFolder() + L"\\configure";
+    std::wstring saved = configure + L".saved";
+    ASSERT_TRUE(MoveFileW(configure.c_str(), saved.c_str()));
+    std::wstring outside = FreshFolder(L"outside-configure");
+    WriteBytes(outside + L"\\info.ini", kInfoTemplate);
+    ASSERT_TRUE(PlantFolderLink(configure, outside));
+
+    NotifyRecorder recorder;
+    short counter = 92;
+    EXPECT_EQ(0, WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    recorder.Drain();
+    EXPECT_EQ(92, counter);
+    EXPECT_EQ((std::vector<std::wstring>{L"3:\"澄溪视联\"安装程序写配置文件失败，请重新进行安装！", L"5"}), recorder.Lines());
+    EXPECT_EQ(kInfoTemplate, ReadBytes(outside + L"\\info.ini"));
+    EXPECT_EQ((std::vector<std::wstring>{L"info.ini"}), ListFolder(outside));
+
+    RemoveLink(configure);
+    ASSERT_TRUE(MoveFileW(saved.c_str(), configure.c_str()));
+}
+
+TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsWrittenAsAFileOfItsOwn) {
+    UseTestProduct();
+    std::wstring info = SharedDataFolder() + L"\\configure\\info.ini";
+    std::wstring outside = FreshFolder(L"outside-info") + L"\\victim.ini";
+    WriteBytes(outside, kInfoTemplate);
+    DeleteFileW(info.c_str());
+    ASSERT_TRUE(CreateHardLinkW(info.c_str(), outside.c_str(), nullptr));
+
+    NotifyRecorder recorder;
+    short counter = 92;
+    ASSERT_EQ(1, WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1)));
+    EXPECT_EQ(kInfoTemplate, ReadBytes(outside));
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+    EXPECT_EQ(1u, CountFileNames(info.c_str()));
 }
 
 TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/handles.h"
+#include "engine/deploy.h"
+#include "engine/folder_access.h"
 #include "engine/folders.h"
+#include "engine/hard_links.h"
 #include "steps_support.h"
 
 namespace {
@@ -170,6 +173,54 @@ TEST_F(FolderCopyTest, DeleteFolderTreeRemovesALinkWithoutEmptyingWhereItLeads) 
     // Whether the link itself could go depends on its kind (Wine cannot remove a host link
     // through the file API); what it leads to must be untouched either way.
     EXPECT_EQ("not ours", ReadBytes(elsewhere + L"\\keep.txt"));
+}
+
+// A user who owns the parent of a folder the installer deletes (the work folder in the user's
+// temporary folder, say) can swap the folder for a link: each delete then takes the link
+// only and leaves what it leads to as it was.
+TEST_F(FolderCopyTest, AFolderThatIsItselfALinkLosesOnlyTheLink) {
+    std::wstring elsewhere = root_ + L"\\elsewhere";
+    CreateFolderChain((elsewhere + L"\\sub\\").c_str());
+    WriteBytes(elsewhere + L"\\keep.txt", "not ours");
+    WriteBytes(elsewhere + L"\\sub\\deep.txt", "not ours either");
+    struct Delete {
+        const char* name;
+        void (*run)(const std::wstring& folder);
+    };
+    const Delete deletes[] = {
+        {"DeleteFolderTree", [](const std::wstring& f) { DeleteFolderTree((f + L"\\").c_str()); }},
+        {"DeleteFolderWithContents", [](const std::wstring& f) { DeleteFolderWithContents(f.c_str()); }},
+        {"PrepareFolder mode 1", [](const std::wstring& f) { PrepareFolder(f.c_str(), 1); }},
+    };
+    for (const Delete& del : deletes) {
+        std::wstring link = root_ + L"\\work";
+        ASSERT_TRUE(PlantFolderLink(link, elsewhere)) << del.name;
+        del.run(link);
+        EXPECT_EQ("not ours", ReadBytes(elsewhere + L"\\keep.txt")) << del.name;
+        EXPECT_EQ("not ours either", ReadBytes(elsewhere + L"\\sub\\deep.txt")) << del.name;
+        // Wine shows a host symbolic link as a reparse point but cannot remove one through the
+        // file API; a junction on Windows goes.
+        if (IsReparsePoint(link.c_str()))
+            EXPECT_TRUE(GetProcAddress(GetModuleHandleW(L"ntdll"), "wine_get_version")) << del.name << ": the link stays";
+        RemoveLink(link);
+        RemoveDirectoryW(link.c_str());
+    }
+}
+
+// A file below a folder any user may write can be given a second name elsewhere; copying over
+// it must make a new file rather than write through to the other name.
+TEST_F(FolderCopyTest, CopyingOverAFileWithAnotherNameLeavesTheOtherNameAlone) {
+    ASSERT_EQ(1, Copy());
+    std::wstring outside = root_ + L"\\outside.dll";
+    WriteBytes(outside, "someone else's");
+    std::wstring target = target_ + L"\\bin\\core.dll";
+    ASSERT_TRUE(DeleteFileW(target.c_str()));
+    ASSERT_TRUE(CreateHardLinkW(target.c_str(), outside.c_str(), nullptr));
+    ASSERT_EQ(2u, CountFileNames(target.c_str()));
+    ASSERT_EQ(1, Copy());
+    EXPECT_EQ("new core", ReadBytes(target));
+    EXPECT_EQ("someone else's", ReadBytes(outside));
+    EXPECT_EQ(1u, CountFileNames(outside.c_str()));
 }
 
 TEST_F(FolderCopyTest, PrepareFolderModes) {

@@ -100,9 +100,35 @@ TEST(CISRegisterTest, HoldsOneKeyAtATime) {
     EXPECT_EQ(0, key.Close());
 
     EXPECT_EQ(0, key.Open(HKEY_CURRENT_USER, L"Software\\ZephynNoSuchKey", KEY_READ));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.LastResult()) << "the platform's reason is kept";
+    EXPECT_EQ(0, key.SetString(L"v", L"x"));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, key.LastResult());
     ASSERT_EQ(1, key.Open(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest", KEY_READ));
     key.Teardown();
     EXPECT_EQ(0, key.Close());
+    DeleteRegTree(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest");
+}
+
+TEST(CISRegisterTest, QueryStringTakesEveryValueThatFitsWithItsTerminator) {
+    struct Case {
+        size_t characters;
+        bool storedWithTerminator;
+        int expected;
+    };
+    // A full path buffer: 259 characters and the terminator.
+    const Case cases[] = {{259, true, 1}, {259, false, 1}, {260, false, 0}, {260, true, 0}, {0, true, 1}};
+    DeleteRegTree(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest");
+    CISRegister key;
+    ASSERT_EQ(1, key.Create(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest"));
+    for (const Case& c : cases) {
+        std::wstring stored(c.characters, L'x');
+        DWORD bytes = static_cast<DWORD>((c.characters + (c.storedWithTerminator ? 1 : 0)) * sizeof(wchar_t));
+        ASSERT_EQ(1, key.SetValue(L"path", REG_SZ, stored.c_str(), bytes));
+        wchar_t text[MAX_PATH];
+        EXPECT_EQ(c.expected, key.QueryString(L"path", text, MAX_PATH)) << c.characters << " " << c.storedWithTerminator;
+        EXPECT_EQ(c.expected ? stored : std::wstring(), std::wstring(text)) << c.characters;
+    }
+    key.Close();
     DeleteRegTree(HKEY_CURRENT_USER, L"Software\\ZephynRegisterTest");
 }
 
@@ -254,6 +280,26 @@ TEST(WriteUninstallEntryTest, SizesAndOptionalValues) {
         EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, key, name).found) << name;
     EXPECT_EQ(0, WriteUninstallValues(L"{ZephynSizeTest}", L"n", nullptr, L"v", L"l", L"u", 5000, L"p", L"1", L"2", L"h"));
     DeleteRegTree(HKEY_LOCAL_MACHINE, key);
+}
+
+TEST(WriteUninstallValuesTest, RefusesAnEmptyGuidOrRequiredTextAndWritesNothing) {
+    const wchar_t* const kList = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    // Each row empties one required text; the first two would name the list's own key or a
+    // key below another entry.
+    const wchar_t* rows[][6] = {
+        {L"", L"n", L"i", L"v", L"l", L"u"},     {L"{A}\\{B}", L"n", L"i", L"v", L"l", L"u"},
+        {L"{Z}", L"", L"i", L"v", L"l", L"u"},   {L"{Z}", L"n", L"", L"v", L"l", L"u"},
+        {L"{Z}", L"n", L"i", L"", L"l", L"u"},   {L"{Z}", L"n", L"i", L"v", L"", L"u"},
+        {L"{Z}", L"n", L"i", L"v", L"l", L""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(0, WriteUninstallValues(row[0], row[1], row[2], row[3], row[4], row[5], 5000, L"p", L"1", L"2",
+                                          L"h"))
+            << row[0] << "|" << row[1] << "|" << row[2] << "|" << row[3] << "|" << row[4] << "|" << row[5];
+    }
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kList, L"DisplayName").found);
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kList, L"UninstallString").found);
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, (std::wstring(kList) + L"\\{Z}").c_str(), L"DisplayName").found);
 }
 
 TEST(WriteUninstallEntryTest, NoProductRecordFailsSilently) {
