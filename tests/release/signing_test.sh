@@ -28,9 +28,18 @@ verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.
 verify "$signed" || fail "the signed installer does not verify: $(grep -i 'fail\|mismatch\|error' "$work/verify.log" | head -3)"
 grep -q "Message digest algorithm.*SHA256" "$work/verify.log" || fail "the signature's digest is not SHA-256"
 verify "$build/ZephynSetup.exe" && fail "the unsigned installer verifies"
-# A signed release is compared with a rebuild by taking the signature off again.
+# A signed release is compared with a rebuild by taking the signature off again: signing adds
+# nothing else to the image than its checksum and the zero padding that aligns the signature.
 osslsigncode remove-signature -in "$signed" -out "$work/unsigned.exe" >/dev/null 2>&1
-cmp -s "$work/unsigned.exe" "$build/ZephynSetup.exe" || fail "without its signature the installer is not the unsigned build"
+python3 - "$work/unsigned.exe" "$build/ZephynSetup.exe" <<'PY' || fail "without its signature the installer is not the unsigned build"
+import struct, sys
+def normalised(path):
+    image = bytearray(open(path, 'rb').read())
+    checksum = struct.unpack_from('<I', image, 0x3C)[0] + 24 + 64
+    image[checksum:checksum + 4] = bytes(4)
+    return bytes(image).rstrip(b'\0')
+assert normalised(sys.argv[1]) == normalised(sys.argv[2])
+PY
 
 # A wrong password: one line, no output file.
 printf 'wrong\n' > "$work/wrong"
