@@ -21,7 +21,9 @@ const wchar_t* const kClientProgramFormats[] = {
 bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
     wchar_t config[MAX_PATH];
     if (!GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, config)) return false;
-    if (!AppendText(config, L"\\zephyn\\configure.ini") || !PathFileExistsW(config)) return false;
+    if (!AppendText(config, L"\\") || !AppendText(config, kClientFolderName) ||
+        !AppendText(config, L"\\configure.ini") || !PathFileExistsW(config))
+        return false;
     GetPrivateProfileStringW(L"path", L"update_all_path", L"", folder, MAX_PATH, config);
     return true;
 }

@@ -11,8 +11,6 @@ CSetupApp* g_pSetupApp = nullptr;
 
 namespace {
 
-const int kWindowWidth = 460;
-const int kWindowHeight = 400;
 const DWORD kWindowStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 // Waits for thread to end while still answering messages sent to this thread's windows, so a
@@ -34,16 +32,14 @@ CSetupApp::CSetupApp() : productInfo(), installSteps(&DefaultInstallSteps()) {
 CSetupApp::~CSetupApp() {
     ReleaseWindow();
     StopWorker();
-    delete setupThread;
-    setupThread = nullptr;
+    setupThread.reset();
     if (CurrentProductInfo() == &productInfo) SetCurrentProductInfo(nullptr);
     if (CurrentInstallHost() == this) SetCurrentInstallHost(nullptr);
 }
 
 void CSetupApp::ReleaseWindow() {
     mainWindow = nullptr;
-    delete mainWnd;
-    mainWnd = nullptr;
+    mainWnd.reset();
 }
 
 void CSetupApp::StopWorker() {
@@ -55,9 +51,9 @@ void CSetupApp::StopWorker() {
 
 int CSetupApp::InitInstance(HINSTANCE givenInstance, wchar_t**, int, int) {
     if (!LoadProductInfo(givenInstance, &productInfo)) return 0;
-    mainWnd = new (std::nothrow) CMainWnd();
+    mainWnd.reset(new (std::nothrow) CMainWnd());
     if (!mainWnd) return 0;
-    mainWindow = mainWnd;
+    mainWindow = mainWnd.get();
     icon.attach(LoadIconW(givenInstance, MAKEINTRESOURCEW(IDI_APP_ICON)));
     if (!icon) {
         ReleaseWindow();
@@ -65,7 +61,7 @@ int CSetupApp::InitInstance(HINSTANCE givenInstance, wchar_t**, int, int) {
     }
     wchar_t title[MAX_PATH];
     FormatText(title, MAX_PATH, L"%ls安装", productInfo.productName);
-    if (!mainWnd->Create(nullptr, nullptr, title, 0, 0, kWindowWidth, kWindowHeight, kWindowStyle, 0, icon.get(),
+    if (!mainWnd->Create(nullptr, nullptr, title, 0, 0, CMainWnd::kWidth, CMainWnd::kChoosingHeight, kWindowStyle, 0, icon.get(),
                          icon.get(), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), nullptr)) {
         icon.reset();
         ReleaseWindow();
@@ -87,11 +83,10 @@ int CSetupApp::ExitInstance(HINSTANCE, wchar_t**, int, int) {
 
 int CSetupApp::StartInstall(const StartRecord* record) {
     if (setupThread) return 0;
-    setupThread = new (std::nothrow) CSetupThread(*installSteps);
+    setupThread.reset(new (std::nothrow) CSetupThread(*installSteps));
     if (!setupThread) return 0;
     if (!setupThread->Start(const_cast<StartRecord*>(record))) {
-        delete setupThread;
-        setupThread = nullptr;
+        setupThread.reset();
         return 0;
     }
     return 1;

@@ -3,6 +3,8 @@
 // main window, and owns the install worker.
 #include <windows.h>
 
+#include <memory>
+
 #include "app/ui_app.h"
 #include "base/handles.h"
 #include "engine/install_host.h"
@@ -27,9 +29,11 @@ public:
 
 protected:
     ProductInfo productInfo;
-    CSetupThread* setupThread = nullptr;  // owned; null until the installation starts
+    // Declared before the window, so the window goes first when the object does; the
+    // destructor stops the worker before either.
+    std::unique_ptr<CSetupThread> setupThread;  // null until the installation starts
     IconHandle icon;
-    CMainWnd* mainWnd = nullptr;  // owned
+    std::unique_ptr<CMainWnd> mainWnd;
 
 private:
     // Ends the installation before the next step and waits for the worker, so that nothing it

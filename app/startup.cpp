@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <memory>
 #include <new>
 
 #include "app/environment.h"
@@ -35,11 +36,11 @@ int RunSetupProcess(HINSTANCE instance, const wchar_t* commandLine, int showComm
     if (!ClaimSingleInstance()) return 0;
     CloseClientProcesses();
 
-    CSetupApp* app = new (std::nothrow) CSetupApp();
+    std::unique_ptr<CSetupApp> app(new (std::nothrow) CSetupApp());
     if (!app) return 0;
-    g_pSetupApp = app;
+    g_pSetupApp = app.get();
     int exitCode = app->Run(instance, commandLine, showCommand);
-    delete app;
+    app.reset();
     g_pSetupApp = nullptr;
     return exitCode;
 }

@@ -13,6 +13,7 @@
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "engine/product.h"
+#include "engine/step_texts.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool ConfigTargetsAreOurs(const wchar_t* dataFolder, const wchar_t* configureFol
 
 void PostConfigRefused(HWND window) {
     wchar_t text[128];
-    FormatText(text, 128, L"\"%ls\"安装程序写配置文件失败，请重新进行安装！", CurrentProductName());
+    FormatText(text, 128, kConfigRefusedFormat, CurrentProductName());
     PostStatusText(window, text);
     PostStepFailed(window);
 }

@@ -2,15 +2,17 @@
 
 #include "base/text.h"
 #include "engine/folders.h"
+#include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "engine/product.h"
+#include "engine/step_texts.h"
 
 namespace {
 
 void SendCopyFailed(HWND window) {
     wchar_t text[128];
-    FormatText(text, 128, L"\"%ls\"安装程序复制文件失败，请重新进行安装！", CurrentProductName());
+    FormatText(text, 128, kCopyFailedFormat, CurrentProductName());
     SendStatusText(window, text);
 }
 
@@ -30,7 +32,7 @@ int OnCopyItem(int kind, const wchar_t* sourceFolder, const wchar_t* targetFolde
     HWND window = static_cast<HWND>(data);
     if (!window) return 1;
     wchar_t text[2 * MAX_PATH + 32];
-    FormatText(text, sizeof text / sizeof text[0], L"正在把\"%ls\"文件复制到\"%ls\"文件夹", name, targetFolder);
+    FormatText(text, sizeof text / sizeof text[0], kCopyingItemFormat, name, targetFolder);
     SendStatusText(window, text);
     if (!RecordingDone()) InstalledItems().Insert(name, kind);
     return 1;
@@ -49,7 +51,7 @@ int CopyFolder(const wchar_t* source, const wchar_t* target, HWND window) {
 int DeployFiles(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     if (!window || IsEmptyText(workFolder)) return 0;
     wchar_t clientSource[MAX_PATH];
-    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\zephyn", workFolder) &&
+    int copied = FormatText(clientSource, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName) &&
                  CopyFolder(clientSource, options.installDir, window);
     SetRecordingDone();
     if (!copied) {

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/folder_entries.h"
 #include "engine/hard_links.h"
+#include "engine/installed_client.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ int IsReparsePoint(const wchar_t* path) {
 int GetSharedDataFolder(wchar_t* path) {
     wchar_t common[MAX_PATH];
     if (!path || !GetSpecialFolderPath(CSIDL_COMMON_APPDATA, common) || IsEmptyText(common)) return 0;
-    return FormatText(path, MAX_PATH, L"%ls\\zephyn", common);
+    return FormatText(path, MAX_PATH, L"%ls\\%ls", common, kClientFolderName);
 }
 
 int GetSpecialFolderPath(int csidl, wchar_t* path) {

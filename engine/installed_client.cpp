@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "engine/register.h"
 
+const wchar_t kClientFolderName[] = L"zephyn";
+const wchar_t kClientLauncherName[] = L"qxlauncher.exe";
 const wchar_t kClientSettingsKey[] = L"Software\\zephyn";
 
 int ReadInstalledClientFolder(wchar_t (&folder)[MAX_PATH]) {
@@ -12,7 +14,7 @@ int ReadInstalledClientFolder(wchar_t (&folder)[MAX_PATH]) {
 }
 
 int FormatClientLauncher(const wchar_t* installDir, wchar_t (&path)[MAX_PATH]) {
-    return FormatText(path, MAX_PATH, L"%ls\\qxlauncher.exe", installDir);
+    return FormatText(path, MAX_PATH, L"%ls\\%ls", installDir, kClientLauncherName);
 }
 
 int FormatClientUninstaller(const wchar_t* installDir, wchar_t (&path)[MAX_PATH]) {

@@ -39,10 +39,10 @@ int CMonitThread::OnThreadInit(void* value) {
     const MonitorRecord* given = static_cast<const MonitorRecord*>(value);
     if (!given || IsEmptyText(given->folder) || given->expectedSize == 0 || !given->counter || !given->window)
         return 0;
-    record_ = new (std::nothrow) MonitorRecord(*given);
+    record_.reset(new (std::nothrow) MonitorRecord(*given));
     if (!record_) return 0;
     abandoned_ = false;
-    SetParam(record_);
+    SetParam(record_.get());
     return 1;
 }
 
@@ -65,6 +65,5 @@ int CMonitThread::OnThreadRun(void* param) {
 }
 
 void CMonitThread::OnThreadExit(void*) {
-    delete record_;
-    record_ = nullptr;
+    record_.reset();
 }

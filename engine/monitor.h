@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 
 #include "engine/thread.h"
 
@@ -45,6 +46,6 @@ protected:
     void OnThreadExit(void* param) override;
 
 private:
-    MonitorRecord* record_ = nullptr;
+    std::unique_ptr<MonitorRecord> record_;
     std::atomic<bool> abandoned_{false};
 };

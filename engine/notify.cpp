@@ -1,8 +1,10 @@
 #include "engine/notify.h"
 
+#include <memory>
 #include <new>
 #include <wchar.h>
 
+#include "base/critical_section.h"
 #include "base/ptr_list.h"
 
 int SendStatusText(HWND window, const wchar_t* text) {
@@ -21,29 +23,23 @@ namespace {
 // a pointer, and any program that can post to the window can post code 3 with any value: the
 // window reads and releases only what this process really posted. The worker adds, the window
 // thread removes, hence the lock.
-SRWLOCK g_postedLock = SRWLOCK_INIT;
+CriticalSection g_postedLock;
 CPtrList<wchar_t> g_posted;  // the texts themselves are owned, each by its message
 
 bool RememberPosted(wchar_t* text) {
-    AcquireSRWLockExclusive(&g_postedLock);
-    bool ok = g_posted.InsertFront(text) != 0;
-    ReleaseSRWLockExclusive(&g_postedLock);
-    return ok;
+    CriticalSectionLock lock(g_postedLock);
+    return g_posted.InsertFront(text) != 0;
 }
 
 bool IsPosted(const wchar_t* text) {
-    AcquireSRWLockShared(&g_postedLock);
-    bool found = g_posted.Contains(text) != 0;
-    ReleaseSRWLockShared(&g_postedLock);
-    return found;
+    CriticalSectionLock lock(g_postedLock);
+    return g_posted.Contains(text) != 0;
 }
 
 // Forgets text; true when it was a posted text (and now belongs to the caller).
 bool ForgetPosted(const wchar_t* text) {
-    AcquireSRWLockExclusive(&g_postedLock);
-    bool found = g_posted.Remove(text) != 0;
-    ReleaseSRWLockExclusive(&g_postedLock);
-    return found;
+    CriticalSectionLock lock(g_postedLock);
+    return g_posted.Remove(text) != 0;
 }
 
 }  // namespace
@@ -51,17 +47,15 @@ bool ForgetPosted(const wchar_t* text) {
 void PostStatusText(HWND window, const wchar_t* text) {
     if (!window || !text) return;
     size_t length = wcslen(text);
-    wchar_t* copy = new (std::nothrow) wchar_t[length + 1];
+    std::unique_ptr<wchar_t[]> copy(new (std::nothrow) wchar_t[length + 1]);
     if (!copy) return;
-    wmemcpy(copy, text, length + 1);
-    if (!RememberPosted(copy)) {
-        delete[] copy;
-        return;
-    }
-    if (!PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy))) {
-        ForgetPosted(copy);
-        delete[] copy;
-    }
+    wmemcpy(copy.get(), text, length + 1);
+    if (!RememberPosted(copy.get())) return;
+    // Posted, the copy belongs to the message until the window releases it.
+    if (PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStatusText, reinterpret_cast<LPARAM>(copy.get())))
+        copy.release();
+    else
+        ForgetPosted(copy.get());
 }
 
 const wchar_t* PostedStatusText(LPARAM lParam) {

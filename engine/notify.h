@@ -6,12 +6,12 @@
 #include "base/messages.h"
 
 enum SetupNotifyCode {
-    kNotifyUninstallDone = 1,   // posted by the removed version's uninstaller
-    kNotifyUninstallDone2 = 2,  // the same
+    kNotifyUninstallDone = 1,       // posted by the removed version's uninstaller
+    kNotifyUninstallDoneAlso = 2,   // the same; the uninstaller may post either
     kNotifyStatusText = 3,      // lParam: a posted status text, see PostStatusText
     kNotifyProgress = 4,        // lParam: the progress value, sign-extended from 16 bits
     kNotifyStepFailed = 5,
-    kNotifyReserved = 6,
+    kNotifyHideCloseButton = 6,  // the worker never posts it; the window hides its close button
     kNotifySuccess = 7,
     kNotifyFailure = 8,
 };

@@ -10,6 +10,13 @@ struct InstallOptions {
     wchar_t installDir[MAX_PATH];  // the chosen folder with "zephyn" appended
 };
 
+// Copies options into *target with the folder always terminated: whoever keeps a copy keeps
+// one that holds no more than its buffer. The one way the options are copied between owners.
+inline void CopyInstallOptions(const InstallOptions& options, InstallOptions* target) {
+    *target = options;
+    target->installDir[MAX_PATH - 1] = L'\0';
+}
+
 // What the progress page hands to StartInstall. Both must be non-null.
 struct StartRecord {
     const InstallOptions* options;  // not owned: the main window's

@@ -6,6 +6,7 @@
 #include "engine/notify.h"
 #include "engine/product.h"
 #include "engine/register.h"
+#include "engine/step_texts.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void PostFailure(HWND window, const wchar_t* format, const wchar_t* what) {
 }
 
 void PostKeyFailure(HWND window, const wchar_t* key) {
-    PostFailure(window, L"\"%ls\"安装程序创建\"%ls\"键失败，请重新进行安装！", key);
+    PostFailure(window, kKeyFailedFormat, key);
 }
 
 struct ClientValue {
@@ -39,7 +40,7 @@ void WriteClientKey(HWND window, const InstallOptions& options) {
     FormatText(task, 12, L"%d", options.taskbarOption);
     const ProductInfo* product = CurrentProductInfo();
     const ClientValue values[] = {
-        {nullptr, L"默认", L"澄溪视联客户端"},
+        {nullptr, kDefaultValueLabel, kClientKeyDefaultValue},
         {L"version", L"version", product ? product->fullVersion : nullptr},
         {L"path", L"path", launcherFits ? launcher : nullptr},
         {L"work", L"work", options.installDir},
@@ -48,18 +49,18 @@ void WriteClientKey(HWND window, const InstallOptions& options) {
         {L"task", L"task", task},
     };
 
-    PostStatusText(window, L"正在创建\"HKEY_CURRENT_USER\\Software\\zephyn\"键");
+    PostStatusText(window, kCreatingClientKeyText);
     CISRegister key;
     if (!key.Create(HKEY_CURRENT_USER, kClientSettingsKey)) {
-        PostKeyFailure(window, L"HKEY_CURRENT_USER\\Software\\zephyn");
+        PostKeyFailure(window, kClientKeyLabel);
         return;
     }
     for (const ClientValue& value : values) {
         wchar_t status[64];
-        FormatText(status, 64, L"正在写\"%ls\"值", value.label);
+        FormatText(status, 64, kWritingValueFormat, value.label);
         PostStatusText(window, status);
         if (!value.data || !key.SetString(value.name, value.data)) {
-            PostFailure(window, L"\"%ls\"安装程序写\"%ls\"值失败，请重新进行安装！", value.label);
+            PostFailure(window, kValueFailedFormat, value.label);
             return;
         }
     }
@@ -77,13 +78,13 @@ int RegisterUrlProtocol(HWND window, const wchar_t* installDir) {
         return FailProtocol(window);
     }
     if (!root.SetString(nullptr, L"QXClient")) return FailProtocol(window);
-    PostStatusText(window, L"正在写\"URL Protocol\"值");
+    PostStatusText(window, kWritingUrlProtocolText);
     if (!root.SetString(L"URL Protocol", L"")) return FailProtocol(window);
 
     CISRegister shell;
     if (shell.Create(HKEY_CLASSES_ROOT, L"QXClient\\DefaultIcon")) {
-        PostStatusText(window, L"正在写\"TEST\"值");
-        shell.SetString(L"TEST", L"qxlauncher.exe");
+        PostStatusText(window, kWritingTestValueText);
+        shell.SetString(L"TEST", kClientLauncherName);
         shell.Close();
     }
     if (!shell.Create(HKEY_CLASSES_ROOT, L"QXClient\\Shell")) {
@@ -100,9 +101,9 @@ int RegisterUrlProtocol(HWND window, const wchar_t* installDir) {
         PostKeyFailure(window, L"QXClient\\Shell\\open\\command");
         return FailProtocol(window);
     }
-    PostStatusText(window, L"正在写\"默认值\"值");
+    PostStatusText(window, kWritingCommandText);
     wchar_t commandLine[MAX_PATH + 32];
-    if (!FormatText(commandLine, MAX_PATH + 32, L"%ls\\qxlauncher.exe %%1", installDir) ||
+    if (!FormatText(commandLine, MAX_PATH + 32, L"%ls\\%ls %%1", installDir, kClientLauncherName) ||
         !command.SetString(nullptr, commandLine))
         return FailProtocol(window);
     command.Close();

@@ -126,14 +126,11 @@ CSetupThread::~CSetupThread() { StopAndWait(); }
 int CSetupThread::OnThreadInit(void* value) {
     const StartRecord* start = static_cast<const StartRecord*>(value);
     if (!start || !start->options || !start->window) return 0;
-    record_ = new (std::nothrow) SetupRecord();
+    record_.reset(new (std::nothrow) SetupRecord());
     if (!record_) return 0;
-    record_->options.startMenuOption = start->options->startMenuOption;
-    record_->options.taskbarOption = start->options->taskbarOption;
-    record_->options.launchOption = start->options->launchOption;
-    CopyText(record_->options.installDir, start->options->installDir);
+    CopyInstallOptions(*start->options, &record_->options);
     record_->window = start->window;
-    SetParam(record_);
+    SetParam(record_.get());
     return 1;
 }
 
@@ -152,6 +149,5 @@ int CSetupThread::OnThreadRun(void* param) {
 }
 
 void CSetupThread::OnThreadExit(void*) {
-    delete record_;
-    record_ = nullptr;
+    record_.reset();
 }

@@ -3,6 +3,8 @@
 // their progress numbers, removes the work folder and reports the end to the main window.
 #include <windows.h>
 
+#include <memory>
+
 #include "engine/monitor.h"
 #include "engine/options.h"
 #include "engine/thread.h"
@@ -64,5 +66,5 @@ protected:
 
 private:
     const InstallSteps& steps_;  // not owned: a table that outlives the worker
-    SetupRecord* record_ = nullptr;
+    std::unique_ptr<SetupRecord> record_;
 };

@@ -13,6 +13,7 @@
 #include "engine/os_version.h"
 #include "engine/product.h"
 #include "engine/shell_start.h"
+#include "engine/step_texts.h"
 
 namespace {
 
@@ -127,23 +128,23 @@ int CreateShortcutsOn(const wchar_t* osName, HWND window, const wchar_t* workFol
         wchar_t manual[MAX_PATH];
         if (!FormatClientLauncher(options.installDir, launcher)) launcher[0] = L'\0';
         if (!FormatClientUninstaller(options.installDir, uninstaller)) uninstaller[0] = L'\0';
-        if (!FormatText(manual, MAX_PATH, L"%ls\\澄溪视联操作手册.doc", options.installDir)) manual[0] = L'\0';
+        if (!FormatText(manual, MAX_PATH, kManualFileFormat, options.installDir)) manual[0] = L'\0';
 
         wchar_t text[96];
-        FormatText(text, 96, L"正在添加\"%ls\"的桌面快捷方式", product);
+        FormatText(text, 96, kAddingDesktopShortcutFormat, product);
         PostStatusText(window, text);
         CreateDesktopShortcut(launcher, product, display);
 
-        FormatText(text, 96, L"正在添加\"%ls\"的开始菜单快捷方式", product);
+        FormatText(text, 96, kAddingStartMenuShortcutsFormat, product);
         PostStatusText(window, text);
         if (options.startMenuOption) {
             ResetStartMenuFolder(product);
-            CreateStartMenuShortcut(launcher, product, L"启动澄溪视联", L"启动澄溪视联客户端");
-            CreateStartMenuShortcut(uninstaller, product, L"卸装澄溪视联", L"卸装澄溪视联客户端");
-            CreateStartMenuShortcut(manual, product, L"澄溪视联操作手册", L"澄溪视联操作手册");
+            CreateStartMenuShortcut(launcher, product, kLaunchLinkName, kLaunchLinkDescription);
+            CreateStartMenuShortcut(uninstaller, product, kUninstallLinkName, kUninstallLinkDescription);
+            CreateStartMenuShortcut(manual, product, kManualLinkName, kManualLinkName);
         }
 
-        FormatText(text, 96, L"正在添加\"%ls\"的快速任务栏快捷方式", product);
+        FormatText(text, 96, kAddingQuickLaunchShortcutFormat, product);
         PostStatusText(window, text);
         if (ShouldPinToTaskbar(options.taskbarOption, osName)) PinToTaskbar(launcher, product, display);
     }

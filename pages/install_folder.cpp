@@ -1,16 +1,15 @@
 #include "pages/install_folder.h"
 
 #include "base/text.h"
+#include "engine/installed_client.h"
 
-// The folder name every installation target ends in.
-static const wchar_t kProductFolderName[] = L"zephyn";
 
 int ComposeInstallTarget(const wchar_t* folder, wchar_t* target, size_t capacity) {
     if (!folder || !target || capacity == 0) return 0;
     const wchar_t* lastSeparator = wcsrchr(folder, L'\\');
     bool endsWithSeparator = lastSeparator && lastSeparator[1] == 0;
     if (!FormatText(target, capacity, endsWithSeparator ? L"%ls%ls" : L"%ls\\%ls", folder,
-                    kProductFolderName)) {
+                    kClientFolderName)) {
         target[0] = 0;
         return 0;
     }

@@ -111,10 +111,7 @@ int CMainWnd::HideErrorStrip() {
 
 int CMainWnd::StoreInstallOptions(const InstallOptions& options) {
     if (IsEmptyText(options.installDir)) return 0;
-    installOptions.startMenuOption = options.startMenuOption;
-    installOptions.taskbarOption = options.taskbarOption;
-    installOptions.launchOption = options.launchOption;
-    CopyText(installOptions.installDir, options.installDir);
+    CopyInstallOptions(options, &installOptions);
     return 1;
 }
 
@@ -179,7 +176,7 @@ LRESULT CMainWnd::OnCopyData(WPARAM, LPARAM lParam) {
 LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
     case kNotifyUninstallDone:
-    case kNotifyUninstallDone2:
+    case kNotifyUninstallDoneAlso:
         SignalRemovalEvent();
         break;
     case kNotifyStatusText:
@@ -199,7 +196,7 @@ LRESULT CMainWnd::OnSetupNotify(WPARAM wParam, LPARAM lParam) {
         installing = 0;
         RestoreCloseButton();
         break;
-    case kNotifyReserved:
+    case kNotifyHideCloseButton:
         HideCloseButton();
         break;
     case kNotifySuccess:

@@ -7,9 +7,12 @@
 //   e2e_spy close-when-installing TITLE
 //                         waits until that window shrinks to the installing height (350), then
 //                         posts WM_CLOSE at once, so the request lands while the worker runs.
+//   e2e_spy osname        prints the platform's name as the installer's GetOSName gives it.
 #include <windows.h>
 
 #include <wchar.h>
+
+#include "engine/os_version.h"
 
 namespace {
 
@@ -105,6 +108,14 @@ int CloseWhenInstalling(const wchar_t* title) {
     return 4;
 }
 
+int OsName() {
+    wchar_t name[kOsNameCapacity] = L"";
+    if (!GetOSName(name)) return 2;
+    PrintUtf8(name);
+    PrintUtf8(L"\n");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -112,6 +123,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && wcscmp(argv[1], L"clipboard") == 0) return Clipboard();
     if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argv[2]);
     if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0) return CloseWhenInstalling(argv[2]);
-    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE\n");
+    if (argc >= 2 && wcscmp(argv[1], L"osname") == 0) return OsName();
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | osname\n");
     return 1;
 }

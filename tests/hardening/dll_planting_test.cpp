@@ -31,6 +31,7 @@ const wchar_t* const kPlantedNames[] = {
     L"msimg32",  L"wtsapi32", L"secur32",  L"dbghelp",  L"iphlpapi",  L"netapi32", L"dwrite",
     L"oleacc",   L"apphelp",  L"winhttp",  L"wininet",  L"urlmon",    L"crypt32",  L"wintrust",
     L"mpr",      L"bcrypt",   L"msctf",    L"sxs",       L"profapi",  L"textshaping",
+    L"psapi",  // known only since Windows 7; the installer lists processes with it
 };
 
 // Wine's per-program setting that makes it look for the planted names as Windows does (a file

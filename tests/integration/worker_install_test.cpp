@@ -110,7 +110,7 @@ protected:
                 const std::vector<Report>& reports = recorder->reports();
                 for (; answered < reports.size(); ++answered) {
                     WPARAM code = reports[answered].code;
-                    if (code == kNotifyUninstallDone || code == kNotifyUninstallDone2) SignalRemovalEvent();
+                    if (code == kNotifyUninstallDone || code == kNotifyUninstallDoneAlso) SignalRemovalEvent();
                 }
                 return recorder->HasCode(kNotifySuccess) || recorder->HasCode(kNotifyFailure);
             },

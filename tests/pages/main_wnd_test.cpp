@@ -204,7 +204,7 @@ TEST_F(MainWndTest, FailureReportsGiveTheCloseButtonBackOnce) {
         EXPECT_EQ(0, Notify(code));
         EXPECT_EQ(396, MinimizeX(window));
         // The code the installer never sends hides it again.
-        EXPECT_EQ(0, Notify(kNotifyReserved));
+        EXPECT_EQ(0, Notify(kNotifyHideCloseButton));
         EXPECT_EQ(428, MinimizeX(window));
         EXPECT_FALSE(CloseVisible(window));
         // The next round makes the window anew on the same object.
