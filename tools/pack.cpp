@@ -207,8 +207,9 @@ private:
     HANDLE file_;  // not owned: the package file PackFolder holds
 };
 
-// With --progress, "progress DONE TOTAL" lines on stdout (record-area bytes read so far), at most
-// a few a second and once at the end, for the build to show how far packing has come.
+// With --progress, "progress DONE TOTAL" lines on stdout (record-area bytes read so far), one
+// per MiB read and one at the end, for the build to show how far packing has come. Counting
+// bytes rather than time keeps the report free of clocks and the same on every run.
 class CProgressReport {
 public:
     explicit CProgressReport(uint64_t total) : total_(total) {
@@ -221,18 +222,16 @@ public:
 private:
     static SRes Progress(void* p, UInt64 inSize, UInt64) {
         CProgressReport* self = static_cast<StreamThunk<ICompressProgress, CProgressReport>*>(p)->owner;
-        DWORD now = GetTickCount();
-        if (now - self->lastReport_ >= kReportIntervalMs) {
-            self->lastReport_ = now;
+        if (inSize != static_cast<UInt64>(-1) && inSize >> 20 != self->reportedMiB_) {
+            self->reportedMiB_ = inSize >> 20;
             PrintLine(L"progress %llu %llu", static_cast<unsigned long long>(inSize), self->total_);
         }
         return SZ_OK;
     }
 
-    static const DWORD kReportIntervalMs = 250;
     StreamThunk<ICompressProgress, CProgressReport> thunk_;
     unsigned long long total_;
-    DWORD lastReport_ = GetTickCount();
+    UInt64 reportedMiB_ = 0;
 };
 
 bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, HANDLE out,
