@@ -124,15 +124,20 @@ class ReleaseFileTest(unittest.TestCase):
         result = self.run_tool("check", os.path.join(self.work.name, "none.ini"))
         self.assertEqual((result.returncode, len(result.stderr.splitlines())), (1, 1))
 
-    def test_generate_writes_nothing_for_a_refused_file(self):
+    def test_a_refused_file_leaves_no_installer(self):
         fields = sample_fields()
         fields["majorVersion"] = "9"
         self.write_fields(fields)
         header = os.path.join(self.work.name, "zephyn_release.h")
         manifest = os.path.join(self.work.name, "setup.manifest")
-        result = self.run_tool("generate", self.path, header, TEMPLATE, manifest)
+        stale = os.path.join(self.work.name, "ZephynSetup.exe")
+        with open(stale, "wb") as f:
+            f.write(b"the installer of the previous release")
+        result = self.run_tool("generate", self.path, header, TEMPLATE, manifest, stale)
         self.assertEqual(result.returncode, 1)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
         self.assertFalse(os.path.exists(header) or os.path.exists(manifest))
+        self.assertFalse(os.path.exists(stale))
 
     def test_texts_reach_the_resource_compiler_unchanged(self):
         fields = sample_fields()
