@@ -23,6 +23,7 @@ int CErrorView::OnCreate() {
     icon.image = iconStrip.get();
     icon.handler = this;
     CreatePageControl(closeIcon, this, kCloseIconId, 5, 4, 16, 16, icon);
+    if (closeIcon) closeIcon->SetAccessName(L"关闭");
 
     TextStyle message;
     SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));

@@ -73,6 +73,7 @@ int CInputView::OnCreate() {
     SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
     button.text.Assign(L"...");
     CreatePageControl(browseButton, this, kBrowseButtonId, 404, 20, 26, 24, button);
+    if (browseButton) browseButton->SetAccessName(L"浏览");
     SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
     button.text.Assign(L"安 装");
     CreatePageControl(installButton, this, kInstallButtonId, 270, 120, 65, 25, button);
@@ -91,6 +92,8 @@ int CInputView::OnCreate() {
     edit.image = editImage.get();
     edit.handler = this;
     CreatePageControl(folderEdit, this, kFolderEditId, 85, 20, 310, 24, edit);
+    // The box is named by the label beside it.
+    if (folderEdit) folderEdit->SetAccessName(L"安装目录");
 
     TextStyle label;
     label.text.Assign(L"安装目录");
@@ -174,8 +177,10 @@ int CInputView::Install() {
     const wchar_t* folder = folderEdit ? folderEdit->Text() : L"";
     InstallFolderVerdict verdict = CheckInstallFolder(folder, DriveOfPathExists, options.installDir, MAX_PATH);
     if (verdict != kFolderAccepted) {
-        if (CErrorView* strip = owner->GetErrorStrip()) strip->SetMessage(InstallFolderComplaint(verdict));
+        // Shown first: the message then changes on screen, and a screen reader reads it out,
+        // also when the same complaint comes again.
         owner->ShowErrorStrip();
+        if (CErrorView* strip = owner->GetErrorStrip()) strip->SetMessage(InstallFolderComplaint(verdict));
         return 1;
     }
     // The last call destroys this page.

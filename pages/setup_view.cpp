@@ -35,6 +35,7 @@ int CSetupView::OnCreate() {
     bar.fillImage = fillImage.get();
     bar.trackImage = trackImage.get();
     CreatePageControl(progressBar, this, kProgressBarId, 30, 60, 400, 16, bar);
+    if (progressBar) progressBar->SetAccessName(L"安装进度");
 
     TextStyle label;
     label.text.Assign(L"安装状态：");

@@ -30,6 +30,16 @@ int CShowView::OnCreate() {
     CreatePageControl(minimizeButton, this, kMinimizeButtonId, 396, 0, 32, 20, caption);
     caption.image = closeStrip.get();
     CreatePageControl(closeButton, this, kCloseButtonId, 428, 0, 32, 20, caption);
+    // Icons without captions; like a framed window's own caption buttons, Tab passes them by
+    // (Esc closes).
+    if (minimizeButton) {
+        minimizeButton->SetAccessName(L"最小化");
+        minimizeButton->SetTabStop(0);
+    }
+    if (closeButton) {
+        closeButton->SetAccessName(L"关闭");
+        closeButton->SetTabStop(0);
+    }
 
     if (const ProductInfo* product = CurrentProductInfo()) {
         TextStyle version;
@@ -75,4 +85,9 @@ int CShowView::OnClick(CUIControl* control) {
     default:
         return 0;
     }
+}
+
+int CShowView::OnKeyDown(WPARAM wParam, LPARAM) {
+    if (wParam != VK_ESCAPE || !closeButton || !closeButton->TakesInput()) return 0;
+    return closeButton->DoDefaultAction();
 }

@@ -19,6 +19,8 @@ public:
     int OnCreate() override;
     int OnDestroy() override;
     int OnClick(CUIControl* control) override;
+    // Esc does what the close button does, while the close button is shown.
+    int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
 
     // The main window moves the minimise button and hides or shows the close button.
     CUIButton* GetMinimizeButton() const { return minimizeButton; }

@@ -42,6 +42,21 @@ int CUIButton::OnDestroy() {
 int CUIButton::SetText(const wchar_t* text) {
     if (!page || !style || !style->text.Assign(text)) return 0;
     Invalidate();
+    RaiseAccessEvent(EVENT_OBJECT_NAMECHANGE);
+    return 1;
+}
+
+void CUIButton::DescribeAccess(UIAccessFacts* facts) {
+    facts->role = kAccessRolePushButton;
+    if (style) facts->name = style->text.Get();
+    facts->action = L"按下";
+    facts->focusable = 1;
+}
+
+int CUIButton::DoDefaultAction() {
+    if (!page || !style) return 0;
+    // The handler may destroy the button: nothing touches it afterwards.
+    if (style->handler) style->handler->OnClick(this);
     return 1;
 }
 

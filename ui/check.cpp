@@ -70,7 +70,22 @@ int CUICheck::SetCheck(int check) {
     if (checked == wanted) return 0;
     checked = wanted;
     Invalidate();
+    RaiseAccessEvent(EVENT_OBJECT_STATECHANGE);
     NotifyCheck();
+    return 1;
+}
+
+void CUICheck::DescribeAccess(UIAccessFacts* facts) {
+    facts->role = kAccessRoleCheckButton;
+    if (style) facts->name = style->text.Get();
+    facts->checked = checked;
+    facts->action = checked ? L"清除" : L"选中";
+    facts->focusable = 1;
+}
+
+int CUICheck::DoDefaultAction() {
+    if (!page || !style) return 0;
+    SetCheck(!checked);
     return 1;
 }
 

@@ -6,7 +6,7 @@
 
 CUIControl::CUIControl()
     : id(0), x(0), y(0), width(0), height(0), hovered(0), visible(0), focused(0), enabled(0),
-      page(nullptr), userData(0), reserved(0) {}
+      page(nullptr), userData(0), reserved(0), tabStop(1) {}
 
 CUIControl::~CUIControl() = default;
 
@@ -19,6 +19,8 @@ void CUIControl::Detach() {
     visible = 0;
     focused = 0;
     enabled = 0;
+    accessName.Clear();
+    tabStop = 1;
 }
 
 int CUIControl::Create(CUIView* owner, int controlId, int left, int top, int controlWidth,
@@ -251,3 +253,23 @@ int CUIControl::OnKeyDown(WPARAM, LPARAM) { return 0; }
 int CUIControl::OnKeyUp(WPARAM, LPARAM) { return 0; }
 int CUIControl::OnPaint(UIGraphics*, int, int, int, int) { return 0; }
 int CUIControl::OnDestroy() { return 0; }
+
+void CUIControl::DescribeAccess(UIAccessFacts*) {}
+int CUIControl::DoDefaultAction() { return 0; }
+void CUIControl::OnKeyboardFocus() {}
+
+void CUIControl::GetAccessFacts(UIAccessFacts* facts) {
+    DescribeAccess(facts);
+    if (!accessName.Empty()) facts->name = accessName.Get();
+}
+
+int CUIControl::IsKeyboardStop() {
+    if (!tabStop || !TakesInput()) return 0;
+    UIAccessFacts facts;
+    DescribeAccess(&facts);
+    return facts.focusable;
+}
+
+void CUIControl::RaiseAccessEvent(DWORD event) {
+    if (CUIWindow* window = GetWindow()) window->NotifyAccessEvent(this, event);
+}

@@ -4,7 +4,9 @@
 // window's walks. A new control is hidden, disabled and detached.
 #include <windows.h>
 
+#include "ui/access_facts.h"
 #include "ui/gdiplus_types.h"
+#include "ui/ui_string.h"
 
 class CUIView;
 class CUIWindow;
@@ -92,6 +94,23 @@ public:
     // Releases the subclass's style record and resets its fields.
     virtual int OnDestroy();
 
+    // Keyboard and screen-reader access. DescribeAccess fills in what the control is (the base
+    // is invisible to a screen reader); DoDefaultAction does what a click does, for Space, Enter
+    // and a screen reader, through the same handler (which may destroy the control); 0 when
+    // the control has no action.
+    virtual void DescribeAccess(UIAccessFacts* facts);
+    virtual int DoDefaultAction();
+    // Tab brought the focus here (after OnSetFocus accepted it).
+    virtual void OnKeyboardFocus();
+    // A name for a control whose caption is not its name (an icon, "..."); null clears it.
+    int SetAccessName(const wchar_t* name) { return accessName.Assign(name); }
+    // Whether Tab stops at the control when it can take the focus; the window's own caption
+    // buttons do not.
+    void SetTabStop(int stop) { tabStop = stop ? 1 : 0; }
+    // The facts with the page's name in place of the caption.
+    void GetAccessFacts(UIAccessFacts* facts);
+    int IsKeyboardStop();
+
     int IsAttached() const { return page != nullptr; }
     int IsHovered() const { return hovered; }
     // Whether the window's walks offer input to it.
@@ -100,6 +119,9 @@ public:
 protected:
     // Clears the binding and every base field.
     void Detach();
+    // Tells a screen reader about a change of this control (a WinEvent such as
+    // EVENT_OBJECT_STATECHANGE).
+    void RaiseAccessEvent(DWORD event);
 
     int id;
     int x, y;
@@ -111,6 +133,8 @@ protected:
     CUIView* page;  // not owned
     int userData;
     int reserved;
+    CUIString accessName;
+    int tabStop;
 
 private:
     friend class CUIWindow;

@@ -160,6 +160,7 @@ int CUIEdit::OnChar(WPARAM wParam, LPARAM lParam) {
 void CUIEdit::TextChanged() {
     PlaceCaret();
     Invalidate();
+    RaiseAccessEvent(EVENT_OBJECT_VALUECHANGE);
     if (style && style->handler) style->handler->OnTextChanged(this);
 }
 
@@ -249,6 +250,19 @@ int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) 
         return 1;
     }
     return drawn;
+}
+
+void CUIEdit::DescribeAccess(UIAccessFacts* facts) {
+    facts->role = kAccessRoleEditableText;
+    facts->value = model.Text();
+    facts->focusable = 1;
+}
+
+void CUIEdit::OnKeyboardFocus() {
+    if (!Ready()) return;
+    model.PlaceCaret(AreaWidth() + 1);
+    PlaceCaret();
+    Invalidate();
 }
 
 int CUIEdit::OnDestroy() {

@@ -31,6 +31,10 @@ public:
     int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    // The text is the value; the name comes from the page (the box's label).
+    void DescribeAccess(UIAccessFacts* facts) override;
+    // Typing after a Tab goes to the end of the text, as after a click at the box's right end.
+    void OnKeyboardFocus() override;
 
     // Replaces the whole text and tells the handler. 0 when detached, unstyled or out of memory.
     virtual int SetText(const wchar_t* text);

@@ -31,3 +31,5 @@ int CUIImage::OnDestroy() {
     imageWidth = imageHeight = 0;
     return 1;
 }
+
+void CUIImage::DescribeAccess(UIAccessFacts* facts) { facts->role = kAccessRoleGraphic; }

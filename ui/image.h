@@ -11,6 +11,7 @@ public:
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    void DescribeAccess(UIAccessFacts* facts) override;
 
 protected:
     void MeasureImages() override;

@@ -29,6 +29,7 @@ void CUIProgress::SetPos(unsigned newPos) {
     if (!page || newPos == pos) return;
     pos = newPos;
     Invalidate();
+    RaiseAccessEvent(EVENT_OBJECT_VALUECHANGE);
     if (style && style->listener) style->listener->OnPosChanged(this, pos);
 }
 
@@ -61,4 +62,10 @@ int CUIProgress::OnDestroy() {
     pos = 0;
     fillWidth = fillHeight = trackFrameWidth = trackHeight = 0;
     return 1;
+}
+
+void CUIProgress::DescribeAccess(UIAccessFacts* facts) {
+    facts->role = kAccessRoleProgressBar;
+    FormatText(facts->valueText, sizeof(facts->valueText) / sizeof(facts->valueText[0]), L"%u%%", pos);
+    facts->value = facts->valueText;
 }

@@ -9,6 +9,8 @@ public:
 
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    // The percentage is the value.
+    void DescribeAccess(UIAccessFacts* facts) override;
 
     // Sets the percentage (callers pass 0 to 100); repaints and tells the listener only when
     // the value changes.

@@ -31,6 +31,17 @@ protected:
         if (handler) handler->OnClick(this);
         return 1;
     }
+    // A button or box holds the keyboard focus without a caret: only the focus cue shows it.
+    int TakeKeyboardFocus() {
+        focused = 1;
+        Invalidate();
+        return 1;
+    }
+    int DropKeyboardFocus() {
+        focused = 0;
+        Invalidate();
+        return 1;
+    }
     template <typename Handler>
     int ReportDoubleClick(Handler* handler) {
         if (handler) handler->OnDoubleClick(this);

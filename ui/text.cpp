@@ -26,7 +26,14 @@ int CUIText::OnDestroy() {
 int CUIText::SetText(const wchar_t* text) {
     if (!page || !style || !style->text.Assign(text)) return 0;
     Invalidate();
+    // A status line or an error message read out as it changes.
+    RaiseAccessEvent(EVENT_OBJECT_NAMECHANGE);
     return 1;
+}
+
+void CUIText::DescribeAccess(UIAccessFacts* facts) {
+    facts->role = kAccessRoleStaticText;
+    if (style) facts->name = style->text.Get();
 }
 
 const wchar_t* CUIText::GetText() const { return style ? style->text.Get() : L""; }

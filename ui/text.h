@@ -10,6 +10,7 @@ public:
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    void DescribeAccess(UIAccessFacts* facts) override;
 
     // Replaces the text (a copy is kept).
     int SetText(const wchar_t* text);

@@ -59,6 +59,8 @@ int CUIView::Show() {
     if (!window || visible) return 0;
     visible = 1;
     InvalidateWindow();
+    // Its controls join the window's accessible tree.
+    window->NotifyAccessEvent(nullptr, EVENT_OBJECT_REORDER);
     return 1;
 }
 
@@ -66,6 +68,7 @@ int CUIView::Hide() {
     if (!window || !visible) return 0;
     visible = 0;
     InvalidateWindow();
+    window->NotifyAccessEvent(nullptr, EVENT_OBJECT_REORDER);
     return 1;
 }
 

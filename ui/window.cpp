@@ -5,6 +5,7 @@
 #include "base/gdi_scopes.h"
 #include "base/gdiplus_scopes.h"
 #include "base/handles.h"
+#include "ui/accessible_window.h"
 #include "ui/control.h"
 #include "ui/view.h"
 
@@ -13,6 +14,7 @@ using namespace Gdiplus;
 CUIWindow::CUIWindow() : trackingMouse(0), destroying(0), hwnd(nullptr), focusedControl(nullptr), parent(nullptr) {}
 
 CUIWindow::~CUIWindow() {
+    ReleaseAccessible();
     // The native window outlives the object only if nobody destroyed it; make sure it no
     // longer reaches this object.
     if (hwnd && ::IsWindow(hwnd) &&
@@ -92,6 +94,7 @@ LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 void CUIWindow::Unbind() {
+    ReleaseAccessible();
     hwnd = nullptr;
     trackingMouse = 0;
     destroying = 0;
@@ -196,8 +199,13 @@ LRESULT CUIWindow::Dispatch(UINT message, WPARAM w, LPARAM l) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        consumed = KeyWalk(message, w, l);
+        consumed = KeyboardWalk(message, w, l) || KeyWalk(message, w, l);
         break;
+    case WM_GETOBJECT:
+        return AnswerGetObject(w, l);
+    case WM_UI_DEFAULT_ACTION:
+        RunDefaultAction(w);
+        return 0;
     default:
         break;
     }
@@ -366,6 +374,7 @@ int CUIWindow::SetFocusControl(CUIControl* control) {
             if (candidate->OnSetFocus(view->x + candidate->x, view->y + candidate->y,
                                       candidate->width, candidate->height)) {
                 focusedControl = candidate;
+                NotifyAccessEvent(candidate, EVENT_OBJECT_FOCUS);
                 return 1;
             }
         }
@@ -397,6 +406,7 @@ void CUIWindow::ForgetControl(const CUIControl* control) {
 int CUIWindow::AddView(CUIView* view, int redraw) {
     if (!hwnd) return 0;
     if (!views.InsertFront(view)) return 0;
+    NotifyAccessEvent(nullptr, EVENT_OBJECT_REORDER);
     if (redraw) InvalidateAll();
     return 1;
 }
@@ -404,6 +414,7 @@ int CUIWindow::AddView(CUIView* view, int redraw) {
 int CUIWindow::RemoveView(CUIView* view, int redraw) {
     if (!hwnd) return 0;
     views.Remove(view);
+    NotifyAccessEvent(nullptr, EVENT_OBJECT_REORDER);
     // The next page attached repaints anyway, but a page that just goes away must not stay
     // on screen either.
     if (redraw) InvalidateAll();
@@ -460,6 +471,7 @@ int CUIWindow::PaintScene(HDC target, int width, int height) {
                 painted = 1;
         }
     }
+    PaintFocusCue(graphics);
     // GDI+ may hold drawing back until the graphics goes: flush before copying.
     if (graphics) DllExports::GdipFlush(graphics, FlushIntentionSync);
     ::BitBlt(target, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);

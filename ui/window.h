@@ -3,15 +3,25 @@
 // mouse and keyboard input is first offered to the attached pages and their controls.
 #include <windows.h>
 
+#include <memory>
+
+#include "base/com_scopes.h"
+#include "base/handles.h"
 #include "base/messages.h"
 #include "base/ptr_list.h"
+#include "ui/focus_order.h"
 #include "ui/gdiplus_types.h"
+#include "ui/keyboard_state.h"
 
 class CUIView;
 class CUIControl;
+class CUIAccessibleWindow;
 
 // A message of the toolkit's private range; nothing sends it today.
 #define WM_UI_CUSTOM 0x800A
+// A control's default action asked for by a screen reader, run from the message loop; the
+// wParam is the control.
+#define WM_UI_DEFAULT_ACTION 0x800B
 
 class CUIWindow {
 public:
@@ -189,6 +199,21 @@ public:
     // Whether leave tracking is requested for the native window.
     int IsTrackingMouse() const { return trackingMouse; }
 
+    // Keyboard and screen-reader access (window_access.cpp).
+    static const size_t kMaxAccessItems = 64;
+    // The visible controls of the shown pages that a screen reader sees, or only the keyboard
+    // stops, in reading order; at most capacity. Returns the count.
+    size_t CollectAccessItems(UIAccessItem* items, size_t capacity, int keyboardStopsOnly);
+    // Moves the keyboard focus to the next (or previous) stop; 0 when there is none.
+    int MoveKeyboardFocus(int backwards);
+    int AreFocusCuesShown() const { return keyboard.CuesShown(); }
+    // Raises a WinEvent for control (for the window's client object when control is null);
+    // nothing while a control is not in the tree.
+    void NotifyAccessEvent(CUIControl* control, DWORD event);
+    // Queues control's default action for the message loop: a screen reader's request returns
+    // at once, as with the platform's own buttons. 0 when it cannot be queued.
+    int PostDefaultAction(CUIControl* control);
+
 protected:
     int trackingMouse;
     int destroying;
@@ -196,6 +221,10 @@ protected:
     CUIControl* focusedControl;  // not owned
     CPtrList<CUIView> views;     // pages, newest first; not owned
     CUIWindow* parent;           // not owned
+    UIKeyboardState keyboard;
+    // The component library, initialised for the first screen reader and kept with the object.
+    std::unique_ptr<ComInitialization> comLibrary;
+    ComInterface<CUIAccessibleWindow> accessible;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -212,6 +241,13 @@ private:
     int WheelWalk(int keys, int delta, int x, int y);
     int LeaveWalk();
     int KeyWalk(UINT message, WPARAM wParam, LPARAM lParam);
+    // Tab, Space and Enter as focus keys, before the key walk.
+    int KeyboardWalk(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
+    void RunDefaultAction(WPARAM wParam);
+    void PaintFocusCue(UIGraphics* graphics);
+    // Cuts screen readers off from the object before the window or its native window goes.
+    void ReleaseAccessible();
     int PaintPass();
     int SetWindowPosFlags(HWND insertAfter, UINT flags);
 };

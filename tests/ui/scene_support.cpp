@@ -17,6 +17,27 @@ void Click(HWND window, int x, int y) {
     LButtonUp(window, x, y);
 }
 
+void KeyStroke(HWND window, WPARAM key) {
+    wchar_t character = 0;
+    switch (key) {
+    case VK_TAB: character = L'\t'; break;
+    case VK_SPACE: character = L' '; break;
+    case VK_RETURN: character = L'\r'; break;
+    case VK_ESCAPE: character = 27; break;
+    default: break;
+    }
+    SendMessageW(window, WM_KEYDOWN, key, 1);
+    if (character && IsWindow(window)) SendMessageW(window, WM_CHAR, character, 1);
+    if (IsWindow(window)) SendMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+void HoldShift(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
 Gdiplus::GpBitmap* MakeStrip(int frameWidth, int height, const std::vector<COLORREF>& colors) {
     using namespace Gdiplus;
     GpBitmap* bitmap = nullptr;

@@ -16,6 +16,12 @@ void LButtonDblClk(HWND window, int x, int y);
 // Down and up at one point.
 void Click(HWND window, int x, int y);
 
+// One key stroke as the platform delivers it: down, the character TranslateMessage makes of
+// Tab, Space, Enter and Esc, then up; nothing more once the window is gone.
+void KeyStroke(HWND window, WPARAM key);
+// Holds Shift down (or lets it go) in the thread's key state, which GetKeyState reads.
+void HoldShift(bool down);
+
 // A strip of equal solid frames, one colour (0x00BBGGRR) per frame. The caller disposes of it.
 Gdiplus::GpBitmap* MakeStrip(int frameWidth, int height, const std::vector<COLORREF>& colors);
 
