@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "app/app_texts.h"
 #include "app/product_loader.h"
 #include "base/text.h"
+#include "pages/layout.h"
 #include "pages/main_wnd.h"
 #include "res/resource_ids.h"
 
@@ -60,8 +62,8 @@ int CSetupApp::InitInstance(HINSTANCE givenInstance, wchar_t**, int, int) {
         return 0;
     }
     wchar_t title[MAX_PATH];
-    FormatText(title, MAX_PATH, L"%ls安装", productInfo.productName);
-    if (!mainWnd->Create(nullptr, nullptr, title, 0, 0, CMainWnd::kWidth, CMainWnd::kChoosingHeight, kWindowStyle, 0, icon.get(),
+    FormatText(title, MAX_PATH, kWindowTitleFormat, productInfo.productName);
+    if (!mainWnd->Create(nullptr, nullptr, title, 0, 0, layout::kWindowWidth, layout::kChoosingHeight, kWindowStyle, 0, icon.get(),
                          icon.get(), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), nullptr)) {
         icon.reset();
         ReleaseWindow();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "app/app_texts.h"
 #include "app/environment.h"
 #include "app/setup_app.h"
 
@@ -29,7 +30,7 @@ int RunSetupProcess(HINSTANCE instance, const wchar_t* commandLine, int showComm
     GetOSName(osName);
     StartupDecision decision = DecideStartup(osName, IsUserAdmin(), IsUacEnabled());
     if (decision == kStartupRefuse) {
-        MessageBoxW(nullptr, L"XP系统，非管理员用户，无法安装zephyn!", L"Error", MB_OK);
+        MessageBoxW(nullptr, kXpStandardUserRefusal, kRefusalCaption, MB_OK);
         return 0;
     }
     if (decision == kStartupRelaunch && RelaunchElevated(commandLine)) return 0;

@@ -165,6 +165,16 @@ void PrintExtractionProgress() {
     printf("progress_max_gap_after: %d\n", longestAfter);
 }
 
+// When each progress value first arrived, in seconds after start, as "value@seconds" pairs on
+// one line, and when the run ended: ./bench draws the bar's course from them.
+void PrintProgressTimeline(double start) {
+    printf("progress_timeline:");
+    for (int value = 0; value <= 100; ++value)
+        if (g_recording.progressTime[value] != 0) printf(" %d@%.3f", value, g_recording.progressTime[value] - start);
+    printf("\n");
+    printf("progress_end_seconds: %.3f\n", g_recording.endTime - start);
+}
+
 struct ExtractJob {
     HWND window;
     wchar_t workFolder[MAX_PATH];
@@ -353,6 +363,7 @@ int BenchInstall(HWND window, const wchar_t* installDir) {
     // The monitor's wind-down, the driver's own raises and the work folder's removal.
     printf("outside_steps_seconds: %.3f\n", seconds - inSteps);
     PrintExtractionProgress();
+    PrintProgressTimeline(start);
     return 0;
 }
 

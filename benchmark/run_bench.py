@@ -12,6 +12,13 @@ figures as "name: value" lines.
                           run (the largest of the runs)
     progress_values       distinct progress values posted while unpacking (the fewest of the runs)
     progress_max_gap_ms   the longest wait between two of them (the longest of the runs)
+    pack_ratio            the native packer (the build host's payload) packing the client over
+                          native xz compressing the same record area at the package's settings
+                          (lc=3, lp=0, pb=2, dict=16MiB); the median of 3, alternating
+    pack_size_ratio       the package's stream over xz's output for that area
+
+It also writes, beside the figures (bench/figures.txt in the build tree), bench/progress.png:
+the first install run's progress value against time.
 
 Run through ./bench, which installs what is needed first and names the build tree in
 ZEPHYN_BUILD (build-bench by default); BENCH_RUNS changes the number of runs.
@@ -30,6 +37,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("ZEPHYN_BUILD") or os.path.join(ROOT, "build-bench")
 RUNS = int(os.environ.get("BENCH_RUNS", "3"))
 XZ_DECODE = ["xz", "--format=raw", "--lzma1=lc=3,lp=0,pb=2,dict=16MiB", "-d", "-c"]
+XZ_ENCODE = ["xz", "--format=raw", "--lzma1=lc=3,lp=0,pb=2,dict=16MiB", "-c"]
 
 
 def log(message):
@@ -77,6 +85,9 @@ def wine_run(args, prefix=None):
     result = subprocess.run([os.path.join(ROOT, "scripts", "wine-run")] + args, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     figures = dict(re.findall(r"^(\w+): ([-0-9.]+)\s*$", result.stdout, re.M))
+    timeline = re.search(r"^progress_timeline:(.*)$", result.stdout, re.M)
+    if timeline:
+        figures["progress_timeline"] = timeline.group(1)
     if result.returncode != 0:
         raise SystemExit("bench: %s failed: %s%s" % (" ".join(args), result.stdout, result.stderr))
     return figures
@@ -109,9 +120,71 @@ def copy_seconds(tree, target):
     return seconds
 
 
-def extract_stream(package, stream):
+def pack_seconds(packer, client, package):
+    settle()
+    start = time.perf_counter()
+    subprocess.run([packer, "pack", client, package], check=True)
+    return time.perf_counter() - start
+
+
+def xz_seconds(area, output):
+    settle()
+    with open(output, "wb") as out:
+        start = time.perf_counter()
+        subprocess.run(XZ_ENCODE + [area], stdout=out, check=True)
+        return time.perf_counter() - start
+
+
+def progress_picture(timeline, end_seconds, path):
+    """The bar's course in one install run, as a PNG: each value from the moment it first
+    arrived, as a step line, with the longest wait between two values shaded."""
+    from PIL import Image, ImageDraw
+
+    points = sorted((float(t), int(v)) for v, t in (pair.split("@") for pair in timeline.split()))
+    if not points:
+        return
+    end = max(end_seconds, points[-1][0]) or 1.0
+    width, height, left, right, top, bottom = 800, 400, 50, 20, 36, 40
+    plot_w, plot_h = width - left - right, height - top - bottom
+
+    def x(t):
+        return left + plot_w * t / end
+
+    def y(v):
+        return top + plot_h * (1 - v / 100.0)
+
+    gap, gap_at, last = 0.0, (0.0, 0.0), 0.0
+    for t, _ in points:
+        if t - last > gap:
+            gap, gap_at = t - last, (last, t)
+        last = t
+    image = Image.new("RGB", (width, height), "white")
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([x(gap_at[0]), top, max(x(gap_at[1]), x(gap_at[0]) + 1), top + plot_h], fill=(250, 215, 215))
+    for v in range(0, 101, 10):
+        draw.line([left, y(v), left + plot_w, y(v)], fill=(225, 225, 225))
+        draw.text((left - 8, y(v)), str(v), fill="black", anchor="rm")
+    tick = max(1, int(end / 10))
+    for second in range(0, int(end) + 1, tick):
+        draw.line([x(second), top, x(second), top + plot_h], fill=(238, 238, 238))
+        draw.text((x(second), top + plot_h + 6), str(second), fill="black", anchor="mt")
+    line, value = [(x(0), y(0))], 0
+    for t, v in points:
+        line += [(x(t), y(value)), (x(t), y(v))]
+        value = v
+    line.append((x(end), y(value)))
+    draw.line(line, fill=(31, 111, 208), width=2)
+    draw.line([left, top, left, top + plot_h, left + plot_w, top + plot_h], fill="black")
+    draw.text((left, 10), "Install progress against time: %d values, longest wait %.0f ms (shaded), end %.1f s"
+              % (len(points), gap * 1000, end), fill="black")
+    draw.text((left + plot_w // 2, height - 14), "seconds after the worker started", fill="black", anchor="mt")
+    image.save(path)
+
+
+def extract_stream(package, stream, area=None):
     """Writes the LZMA stream of the package (after its 9-byte header) and checks that native
-    xz decodes at least the size the header announces."""
+    xz decodes at least the size the header announces; area, when given, receives the decoded
+    record area (the announced size of it)."""
     with open(package, "rb") as f:
         header = f.read(9)
         decoded_size = struct.unpack("<I", header[:4])[0]
@@ -120,12 +193,17 @@ def extract_stream(package, stream):
         with open(stream, "wb") as out:
             shutil.copyfileobj(f, out)
     produced = 0
+    out = open(area, "wb") if area else None
     with subprocess.Popen(XZ_DECODE + [stream], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as xz:
         while True:
             chunk = xz.stdout.read(1 << 20)
             if not chunk:
                 break
+            if out and produced < decoded_size:
+                out.write(chunk[:decoded_size - produced])
             produced += len(chunk)
+    if out:
+        out.close()
     # Without an end marker xz decodes until the input ends, and the coder's final flush may
     # decode into a few bytes past the announced size; fewer would mean a broken stream.
     if produced < decoded_size:
@@ -146,8 +224,23 @@ def main():
 
     package = os.path.join(BUILD, "generated", "app.7z")
     stream = os.path.join(BUILD, "bench", "stream.lzma")
-    decoded = extract_stream(package, stream)
+    area = os.path.join(BUILD, "bench", "area.bin")
+    decoded = extract_stream(package, stream, area)
     log("package %d bytes, decoded area %d bytes" % (os.path.getsize(package), decoded))
+
+    packer = os.path.join(BUILD, "host", "payload")
+    repacked = os.path.join(BUILD, "bench", "repacked.7z")
+    area_xz = os.path.join(BUILD, "bench", "area.xz")
+    packs, xzs = [], []
+    for i in range(RUNS):
+        log("pack run %d of %d" % (i + 1, RUNS))
+        xzs.append(xz_seconds(area, area_xz))
+        packs.append(pack_seconds(packer, client, repacked))
+    if open(repacked, "rb").read() != open(package, "rb").read():
+        raise SystemExit("bench: packing again gave other bytes than the build's package")
+    pack_size_ratio = (os.path.getsize(package) - 9) / os.path.getsize(area_xz)
+    os.remove(area)
+    os.remove(repacked)
 
     bench = "Z:" + os.path.join(BUILD, "bench_install.exe").replace("/", "\\")
     native, extract = [], []
@@ -156,7 +249,7 @@ def main():
         native.append(native_decode_seconds(stream))
         extract.append(float(wine_run([bench, "extract"])["extract_seconds"]))
 
-    ratios, peaks, values, gaps, installs, floors = [], [], [], [], [], []
+    ratios, peaks, values, gaps, installs, floors, timelines = [], [], [], [], [], [], []
     copy_target = os.path.join(BUILD, "bench", "copy")
     for i in range(RUNS):
         log("install run %d of %d" % (i + 1, RUNS))
@@ -169,20 +262,33 @@ def main():
         peaks.append(float(figures["peak_private_bytes"]) / (1024 * 1024))
         values.append(int(figures["progress_values"]))
         gaps.append(float(figures["progress_max_gap_ms"]))
+        timelines.append((figures.get("progress_timeline", ""), float(figures.get("progress_end_seconds", 0))))
 
     remove_prefix(os.path.join(BUILD, "wine", "fresh-bench-install"))
 
     native_median = statistics.median(native)
     extract_median = statistics.median(extract)
-    print("native_decode_seconds: %.3f" % native_median)
-    print("extract_seconds: %.3f" % extract_median)
-    print("decode_ratio: %.3f" % (extract_median / native_median))
-    print("install_seconds: %.3f" % statistics.median(installs))
-    print("floor_seconds: %.3f" % statistics.median(floors))
-    print("install_ratio: %.3f" % statistics.median(ratios))
-    print("peak_memory_mb: %.1f" % max(peaks))
-    print("progress_values: %d" % min(values))
-    print("progress_max_gap_ms: %.0f" % max(gaps))
+    lines = [
+        "native_decode_seconds: %.3f" % native_median,
+        "extract_seconds: %.3f" % extract_median,
+        "decode_ratio: %.3f" % (extract_median / native_median),
+        "install_seconds: %.3f" % statistics.median(installs),
+        "floor_seconds: %.3f" % statistics.median(floors),
+        "install_ratio: %.3f" % statistics.median(ratios),
+        "peak_memory_mb: %.1f" % max(peaks),
+        "progress_values: %d" % min(values),
+        "progress_max_gap_ms: %.0f" % max(gaps),
+        "xz_compress_seconds: %.3f" % statistics.median(xzs),
+        "pack_seconds: %.3f" % statistics.median(packs),
+        "pack_ratio: %.3f" % statistics.median([p / x for p, x in zip(packs, xzs)]),
+        "pack_size_ratio: %.4f" % pack_size_ratio,
+    ]
+    print("\n".join(lines))
+    with open(os.path.join(BUILD, "bench", "figures.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    picture = os.path.join(BUILD, "bench", "progress.png")
+    progress_picture(timelines[0][0], timelines[0][1], picture)
+    log("figures in %s, the first install run's progress in %s" % (os.path.join(BUILD, "bench", "figures.txt"), picture))
     return 0
 
 

@@ -1,19 +1,20 @@
 #include "engine/package_stream.h"
 
-#include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
+#include <memory>
 #include <new>
 
 #include "LzmaDec.h"
-#include "base/handles.h"
+#include "engine/core_thread.h"
 
 namespace {
 
-// Big enough that large files go out in few writes, small beside the dictionary.
-const size_t kDecodeBufferSize = 1 << 20;
+// The decoder's output per call, and the usual piece: big enough that large files go out in
+// few writes, small beside the dictionary.
+const size_t kDecodeStep = 1 << 20;
 
 void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; }
 void FreeBlock(void*, void* address) { free(address); }
@@ -67,34 +68,30 @@ public:
             buffer = new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1];
             if (!buffer) return 0;
         }
-        free_.attach(CreateSemaphoreW(nullptr, kPieces, kPieces, nullptr));
-        filled_.attach(CreateSemaphoreW(nullptr, 0, kPieces, nullptr));
-        if (!free_ || !filled_) return 0;
-        thread_.attach(CreateThread(nullptr, 0, &CPieceWriter::Run, this, 0, nullptr));
-        return thread_.valid();
+        if (!free_.Create(kPieces, kPieces) || !filled_.Create(0, kPieces)) return 0;
+        return thread_.Start(&CPieceWriter::Run, this);
     }
 
     // Waits until a buffer is free and lends it out until Submit.
     unsigned char* NextFree() {
-        WaitForSingleObject(free_.get(), INFINITE);
+        free_.Wait();
         return buffers_[produce_];
     }
     void Submit(size_t count) {
         lengths_[produce_] = count;
         produce_ = (produce_ + 1) % kPieces;
-        ReleaseSemaphore(filled_.get(), 1, nullptr);
+        filled_.Release();
     }
     // Lends back a buffer taken with NextFree without handing it on.
-    void Return() { ReleaseSemaphore(free_.get(), 1, nullptr); }
+    void Return() { free_.Release(); }
     bool ParserStopped() const { return stopped_; }
 
     // Sends the end and waits until every piece has been handed on. 1 when the parser took all.
     int Finish() {
-        if (thread_) {
+        if (thread_.Started()) {
             NextFree();
             Submit(0);
-            WaitForSingleObject(thread_.get(), INFINITE);
-            thread_.reset();
+            thread_.Join();
         }
         return !stopped_;
     }
@@ -102,14 +99,14 @@ public:
 private:
     static const int kPieces = 3;
 
-    static DWORD WINAPI Run(void* self) {
+    static void Run(void* self) {
         CPieceWriter* writer = static_cast<CPieceWriter*>(self);
         for (int consume = 0;; consume = (consume + 1) % kPieces) {
-            WaitForSingleObject(writer->filled_.get(), INFINITE);
+            writer->filled_.Wait();
             size_t count = writer->lengths_[consume];
-            if (count == 0) return 0;
+            if (count == 0) return;
             if (!writer->stopped_ && !writer->parser_->Feed(writer->buffers_[consume], count)) writer->stopped_ = true;
-            ReleaseSemaphore(writer->free_.get(), 1, nullptr);
+            writer->free_.Release();
         }
     }
 
@@ -118,7 +115,84 @@ private:
     size_t lengths_[kPieces] = {};
     int produce_ = 0;
     std::atomic<bool> stopped_{false};
-    KernelHandle free_, filled_, thread_;
+    CCoreSemaphore free_, filled_;
+    CCoreThread thread_;  // last: joined before the semaphores and buffers go
+};
+
+// Cuts the decoder's output into the writer's pieces. Output for a step that fits in the
+// current piece is decoded straight into it; otherwise it goes through a staging buffer and is
+// copied across as many pieces as it covers.
+class CPieceFiller {
+public:
+    // stagingSize: the most a decoder call yields.
+    CPieceFiller(CPieceWriter* pieces, size_t pieceSize, size_t stagingSize)
+        : pieces_(pieces), pieceSize_(pieceSize), stagingSize_(stagingSize) {}
+    CPieceFiller(const CPieceFiller&) = delete;
+    CPieceFiller& operator=(const CPieceFiller&) = delete;
+
+    // Room for want bytes of output; null when no staging buffer could be had.
+    unsigned char* Target(size_t want) {
+        if (!piece_) {
+            piece_ = pieces_->NextFree();
+            used_ = 0;
+        }
+        if (want <= pieceSize_ - used_) {
+            staged_ = false;
+            return piece_ + used_;
+        }
+        if (!staging_) {
+            staging_.reset(new (std::nothrow) unsigned char[stagingSize_]);
+            if (!staging_) return nullptr;
+        }
+        staged_ = true;
+        return staging_.get();
+    }
+
+    // The decoder wrote count bytes where Target pointed.
+    void Filled(size_t count) {
+        if (!staged_) {
+            used_ += count;
+            SubmitIfFull();
+            return;
+        }
+        for (size_t done = 0; done < count;) {
+            if (!piece_) {
+                piece_ = pieces_->NextFree();
+                used_ = 0;
+            }
+            size_t take = count - done < pieceSize_ - used_ ? count - done : pieceSize_ - used_;
+            memcpy(piece_ + used_, staging_.get() + done, take);
+            used_ += take;
+            done += take;
+            SubmitIfFull();
+        }
+    }
+
+    // Hands on a partly filled piece, or lends back an empty one.
+    void Flush() {
+        if (!piece_) return;
+        if (used_)
+            pieces_->Submit(used_);
+        else
+            pieces_->Return();
+        piece_ = nullptr;
+    }
+
+private:
+    void SubmitIfFull() {
+        if (piece_ && used_ == pieceSize_) {
+            pieces_->Submit(used_);
+            piece_ = nullptr;
+        }
+    }
+
+    CPieceWriter* pieces_;  // not owned
+    size_t pieceSize_;
+    size_t stagingSize_;
+    unsigned char* piece_ = nullptr;  // lent by pieces_ until submitted
+    size_t used_ = 0;
+    std::unique_ptr<unsigned char[]> staging_;
+    bool staged_ = false;
 };
 
 }  // namespace
@@ -126,6 +200,7 @@ private:
 const char* DescribeDecodeFault(DecodeFault fault) {
     switch (fault) {
     case kDecodeOk: return "decoded";
+    case kDecodeNoHeader: return "the package is shorter than its header";
     case kDecodeBadProperties: return "the LZMA properties are not valid";
     case kDecodeNoMemory: return "not enough memory to decode";
     case kDecodeCorrupt: return "the compressed data is corrupt";
@@ -136,7 +211,8 @@ const char* DescribeDecodeFault(DecodeFault fault) {
 }
 
 int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, const unsigned char* stream,
-                     size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault) {
+                     size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault,
+                     size_t pieceSize) {
     DecodeFault ignored;
     if (!fault) fault = &ignored;
     *fault = kDecodeBadProperties;
@@ -154,29 +230,36 @@ int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, con
     }
     LzmaDec_Init(decoder.get());
 
-    size_t bufferSize = decodedSize < kDecodeBufferSize ? decodedSize : kDecodeBufferSize;
+    if (pieceSize == 0) pieceSize = kDecodeStep;
+    size_t bufferSize = decodedSize < pieceSize ? decodedSize : pieceSize;
     CPieceWriter pieces(parser);
     if (!pieces.Start(bufferSize)) {
         *fault = kDecodeNoMemory;
         return 0;
     }
+    CPieceFiller filler(&pieces, bufferSize, decodedSize < kDecodeStep ? decodedSize : kDecodeStep);
 
     *fault = kDecodeOk;
     uint32_t produced = 0;
     while (produced < decodedSize && !pieces.ParserStopped()) {
-        SizeT want = decodedSize - produced < bufferSize ? decodedSize - produced : bufferSize;
+        // Each call ends at the next step boundary of the area, whatever the piece size: where
+        // the calls end decides how much a stream that turns out corrupt yields before the
+        // error, and that must not depend on how the area is handed on.
+        SizeT want = kDecodeStep - produced % kDecodeStep;
+        if (want > decodedSize - produced) want = decodedSize - produced;
+        unsigned char* target = filler.Target(want);
+        if (!target) {
+            *fault = kDecodeNoMemory;
+            break;
+        }
         SizeT outLength = want;
         SizeT inLength = streamSize;
         ELzmaStatus status;
-        unsigned char* buffer = pieces.NextFree();
-        result = LzmaDec_DecodeToBuf(decoder.get(), buffer, &outLength, stream, &inLength, LZMA_FINISH_ANY, &status);
+        result = LzmaDec_DecodeToBuf(decoder.get(), target, &outLength, stream, &inLength, LZMA_FINISH_ANY, &status);
         stream += inLength;
         streamSize -= inLength;
         produced += static_cast<uint32_t>(outLength);
-        if (outLength)
-            pieces.Submit(outLength);
-        else
-            pieces.Return();
+        filler.Filled(outLength);
         if (result != SZ_OK) {
             *fault = FaultOfResult(result);
             break;
@@ -187,6 +270,7 @@ int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, con
             break;
         }
     }
+    filler.Flush();
     // A piece the parser refused counts before a fault the decoder met later, as if each
     // piece had been parsed the moment it was decoded.
     if (!pieces.Finish()) *fault = kDecodeRecords;

@@ -9,6 +9,7 @@
 
 enum DecodeFault {
     kDecodeOk,
+    kDecodeNoHeader,       // the package is shorter than its header
     kDecodeBadProperties,  // the properties are not LZMA properties
     kDecodeNoMemory,       // the dictionary or the buffer could not be allocated
     kDecodeCorrupt,        // the decoder met data it cannot decode
@@ -21,6 +22,9 @@ const char* DescribeDecodeFault(DecodeFault fault);
 // Decodes decodedSize bytes from stream (the bytes after the package header) with the given
 // properties and hands them to parser, then finishes the parser. Returns 1 when the decoder
 // produced the whole decoded size and the parser took every record and ended cleanly.
-// Bytes after the point where the decoded size is reached are not looked at.
+// Bytes after the point where the decoded size is reached are not looked at. The parser gets
+// the area in pieces of at most pieceSize bytes (0: a size that suits large files); the
+// outcome never depends on it.
 int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, const unsigned char* stream,
-                     size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault);
+                     size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault,
+                     size_t pieceSize = 0);

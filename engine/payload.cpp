@@ -45,47 +45,6 @@ int WriteBytesToFile(const wchar_t* target, const unsigned char* bytes, DWORD si
     return WriteFile(file.get(), bytes, size, &written, nullptr) && written == size;
 }
 
-// Writes each record as a file below the output folder while its bytes arrive. Names reach it
-// already checked by the parser, so a joined path cannot leave the folder.
-class CRecordFileWriter : public CRecordSink {
-public:
-    int Begin(const wchar_t* outputFolder) {
-        if (IsEmptyText(outputFolder) || !CopyWithTrailingSlash(outputFolder, folder_)) return 0;
-        if (!IsExistingFolder(folder_) && !CreateFolderChain(folder_)) return 0;
-        return IsExistingFolder(folder_);
-    }
-
-    int BeginRecord(const wchar_t* name, uint32_t) override {
-        wchar_t path[MAX_PATH];
-        if (!JoinRecordPath(folder_, name, path, MAX_PATH)) return 0;
-        const wchar_t* lastSlash = wcsrchr(name, L'\\');
-        if (lastSlash) {
-            wchar_t fileFolder[MAX_PATH];
-            CopyText(fileFolder, path);
-            fileFolder[wcslen(folder_) + (lastSlash - name) + 1] = L'\0';
-            // A folder that cannot be made shows up as the file that cannot be created.
-            if (!IsExistingFolder(fileFolder)) CreateFolderChain(fileFolder);
-        }
-        // Replaces an existing file whole: a name met twice leaves no tail of the longer one.
-        file_.attach(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        return file_.valid();
-    }
-
-    int RecordData(const unsigned char* bytes, size_t count) override {
-        DWORD written = 0;
-        if (!WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &written, nullptr) || written != count) return 0;
-        g_unpackedBytes.fetch_add(written, std::memory_order_relaxed);
-        return 1;
-    }
-
-    int EndRecord() override { return CloseHandle(file_.detach()) ? 1 : 0; }
-
-private:
-    wchar_t folder_[MAX_PATH] = {};  // ends with "\"
-    FileHandle file_;
-};
-
 void PostProductText(HWND window, const wchar_t* format) {
     wchar_t text[MAX_PATH];
     FormatText(text, MAX_PATH, format, CurrentProductName());
@@ -256,23 +215,17 @@ int CISCompressor::DecompressBytes(const unsigned char* package, DWORD size, con
 }
 
 int CISCompressor::DecodeBytes(const unsigned char* bytes, DWORD size, const wchar_t* outputFolder) {
+    if (propertiesSize != kLzmaPropertiesSize) return 0;
     PackageHeader header;
-    if (!ReadPackageHeader(bytes, size, &header) || propertiesSize != kLzmaPropertiesSize) return 0;
-    memcpy(properties, header.properties, kLzmaPropertiesSize);
-    CRecordFileWriter writer;
-    if (!writer.Begin(outputFolder)) return 0;
-    CRecordParser parser(&writer);
-    int ok = DecodeRecordArea(properties, propertiesSize, bytes + kPackageHeaderSize, size - kPackageHeaderSize,
-                              header.decodedSize, &parser, &report.decodeFault);
-    report.parseFault = parser.fault();
-    report.nameVerdict = parser.nameVerdict();
-    report.records = parser.recordsDone();
-    return ok;
+    if (ReadPackageHeader(bytes, size, &header)) memcpy(properties, header.properties, kLzmaPropertiesSize);
+    UnpackOptions options;
+    options.writtenBytes = &g_unpackedBytes;
+    return UnpackPackageBytes(bytes, size, outputFolder, &report, options);
 }
 
 int WritePackageRecords(const wchar_t* outputFolder, const unsigned char* area, size_t length) {
     if (IsEmptyText(outputFolder) || !area || length == 0) return 0;
-    CRecordFileWriter writer;
+    CRecordFileWriter writer(&g_unpackedBytes);
     if (!writer.Begin(outputFolder)) return 0;
     CRecordParser parser(&writer);
     return parser.Feed(area, length) && parser.Finish();

@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "engine/package_format.h"
 #include "engine/package_stream.h"
+#include "engine/package_unpack.h"
 
 const int kPackageResourceId = 112;
 extern const wchar_t kPackageResourceType[];      // "APP"
@@ -45,14 +46,6 @@ struct PackageMapping {
 // that name already exists: the bytes behind it would not be the file's.
 int MapPackage(const wchar_t* path, PackageMapping* mapping);
 void UnmapPackage(PackageMapping* mapping);
-
-// Why the last Decompress failed, for the payload tool's messages.
-struct UnpackReport {
-    DecodeFault decodeFault = kDecodeOk;
-    ParseFault parseFault = kParseOk;
-    NameVerdict nameVerdict = kNameOk;
-    unsigned long records = 0;  // records written completely
-};
 
 class CISCompressor {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/shortcuts.h"
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 
@@ -18,10 +19,10 @@ int CEndView::OnCreate() {
     LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
 
     ButtonStyle finish;
-    finish.text.Assign(L"完 成 安 装");
+    finish.text.Assign(kFinishButtonText);
     // The strip's 65 x 25 frame is stretched over the 200 x 40 button.
     SetButtonLook(finish, static_cast<HFONT>(pageFont.get()), RECT{57, 7, 192, 32}, buttonImage.get(), this);
-    CreatePageControl(finishButton, this, kFinishButtonId, 130, 40, 200, 40, finish);
+    CreatePageControl(finishButton, this, kFinishButtonId, layout::kFinishButton, finish);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // CEndView: the finish page. Its one button starts the installed client when the user asked
 // for it on the input page, and ends the installer.
+#include <memory>
+
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/handlers.h"
@@ -27,7 +29,7 @@ private:
 
     CMainWnd* owner;  // not owned: the window that owns this page
     PageImage buttonImage;
-    CUIButton* finishButton;  // owned
+    std::unique_ptr<CUIButton> finishButton;
     GdiObject pageFont;
     PagePanel panel;
 };

@@ -1,6 +1,7 @@
 #include "pages/error_view.h"
 
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/draw.h"
@@ -22,12 +23,12 @@ int CErrorView::OnCreate() {
     ButtonStyle icon;
     icon.image = iconStrip.get();
     icon.handler = this;
-    CreatePageControl(closeIcon, this, kCloseIconId, 5, 4, 16, 16, icon);
-    if (closeIcon) closeIcon->SetAccessName(L"关闭");
+    CreatePageControl(closeIcon, this, kCloseIconId, layout::kStripCloseIcon, icon);
+    if (closeIcon) closeIcon->SetAccessName(kCloseButtonName);
 
     TextStyle message;
     SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));
-    CreatePageControl(messageText, this, kMessageTextId, 26, 4, 420, 16, message);
+    CreatePageControl(messageText, this, kMessageTextId, layout::kStripMessage, message);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // CErrorView: the one-line message bar under the input page, with a close icon. Created hidden;
 // the input page puts its folder complaints into it and the main window shows and hides it.
+#include <memory>
+
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/handlers.h"
@@ -22,15 +24,15 @@ public:
 
     // Replaces the message; it stays while the strip is hidden. 0 without the text control.
     int SetMessage(const wchar_t* text);
-    CUIText* GetMessageText() const { return messageText; }
+    CUIText* GetMessageText() const { return messageText.get(); }
 
 private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    CUIText* messageText;  // owned
+    std::unique_ptr<CUIText> messageText;
     PageImage iconStrip;
-    CUIButton* closeIcon;  // owned
+    std::unique_ptr<CUIButton> closeIcon;
     GdiObject stripFont;
     PageImage stripPicture;
 };

@@ -10,6 +10,7 @@
 #include "pages/error_view.h"
 #include "pages/install_folder.h"
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/check.h"
@@ -55,15 +56,15 @@ int CInputView::OnCreate() {
     }
     box.uncheckedImage = checkOffImage.get();
     box.checkedImage = checkOnImage.get();
-    box.text.Assign(L"安装完成立即启动");
-    CreatePageControl(launchCheck, this, kLaunchCheckId, 315, 65, 13, 13, box);
-    box.text.Assign(L"创建快速启动快捷");
-    CreatePageControl(taskbarCheck, this, kTaskbarCheckId, 175, 65, 13, 13, box);
-    box.text.Assign(L"创建开始菜单快捷");
-    CreatePageControl(startMenuCheck, this, kStartMenuCheckId, 30, 65, 13, 13, box);
+    box.text.Assign(kLaunchOptionText);
+    CreatePageControl(launchCheck, this, kLaunchCheckId, layout::kLaunchCheck, box);
+    box.text.Assign(kTaskbarOptionText);
+    CreatePageControl(taskbarCheck, this, kTaskbarCheckId, layout::kTaskbarCheck, box);
+    box.text.Assign(kStartMenuOptionText);
+    CreatePageControl(startMenuCheck, this, kStartMenuCheckId, layout::kStartMenuCheck, box);
     box.text.Clear();
     box.handler = this;
-    CreatePageControl(agreementCheck, this, kAgreementCheckId, 30, 125, 13, 13, box);
+    CreatePageControl(agreementCheck, this, kAgreementCheckId, layout::kAgreementCheck, box);
     if (agreementCheck) agreementCheck->Hide();
     if (launchCheck) launchCheck->SetCheck(1);
     if (taskbarCheck) taskbarCheck->SetCheck(1);
@@ -72,43 +73,43 @@ int CInputView::OnCreate() {
     ButtonStyle button;
     SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
     button.text.Assign(L"...");
-    CreatePageControl(browseButton, this, kBrowseButtonId, 404, 20, 26, 24, button);
-    if (browseButton) browseButton->SetAccessName(L"浏览");
+    CreatePageControl(browseButton, this, kBrowseButtonId, layout::kBrowseButton, button);
+    if (browseButton) browseButton->SetAccessName(kBrowseButtonName);
     SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
-    button.text.Assign(L"安 装");
-    CreatePageControl(installButton, this, kInstallButtonId, 270, 120, 65, 25, button);
-    button.text.Assign(L"取 消");
-    CreatePageControl(cancelButton, this, kCancelButtonId, 365, 120, 65, 25, button);
+    button.text.Assign(kInstallButtonText);
+    CreatePageControl(installButton, this, kInstallButtonId, layout::kInstallButton, button);
+    button.text.Assign(kCancelButtonText);
+    CreatePageControl(cancelButton, this, kCancelButtonId, layout::kCancelButton, button);
 
     EditStyle edit;
     wchar_t programFiles[MAX_PATH] = L"";
     wchar_t folder[MAX_PATH];
     if (!GetSpecialFolderPath(CSIDL_PROGRAM_FILES, programFiles)) programFiles[0] = 0;
     DefaultInstallFolder(programFiles, folder, MAX_PATH);
-    edit.cueText.Assign(L"请输入安装目录");
+    edit.cueText.Assign(kFolderCueText);
     edit.text.Assign(folder);
     edit.font = font;
     edit.margins = RECT{5, 4, 5, 4};
     edit.image = editImage.get();
     edit.handler = this;
-    CreatePageControl(folderEdit, this, kFolderEditId, 85, 20, 310, 24, edit);
+    CreatePageControl(folderEdit, this, kFolderEditId, layout::kFolderEdit, edit);
     // The box is named by the label beside it.
-    if (folderEdit) folderEdit->SetAccessName(L"安装目录");
+    if (folderEdit) folderEdit->SetAccessName(kFolderEditName);
 
     TextStyle label;
-    label.text.Assign(L"安装目录");
+    label.text.Assign(kFolderLabelText);
     SetTextLook(label, 0x5A5A5A, font);
-    CreatePageControl(folderLabel, this, kFolderLabelId, 30, 24, 55, 20, label);
+    CreatePageControl(folderLabel, this, kFolderLabelId, layout::kFolderLabel, label);
 
     TextStyle link;
-    link.text.Assign(L"同意协议");
+    link.text.Assign(kAgreementText);
     const COLORREF linkColors[kStateCount] = {0xC97E16, 0xE79C20, 0xB56A02, 0xCCCCCC};
     for (int state = 0; state < kStateCount; ++state) {
         link.textColors[state] = linkColors[state];
         link.fonts[state] = font;
     }
     link.handler = this;
-    CreatePageControl(agreementLink, this, kAgreementLinkId, 48, 123, 80, 20, link);
+    CreatePageControl(agreementLink, this, kAgreementLinkId, layout::kAgreementLink, link);
     if (agreementLink) agreementLink->Hide();
     return 1;
 }
@@ -196,7 +197,7 @@ int CInputView::Browse() {
     const ProductInfo* product = CurrentProductInfo();
     if (!window || !product) return 0;
     wchar_t title[MAX_PATH];
-    FormatText(title, MAX_PATH, L"请选择\"%ls\"的安装目录", product->productName);
+    FormatText(title, MAX_PATH, kBrowseTitleFormat, product->productName);
 
     // The new dialog style needs the component library on this thread.
     ComInitialization com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -2,6 +2,8 @@
 // CInputView: the page on which the user chooses the installation folder and the three options
 // and starts the installation. It checks the folder, puts its complaints into the error strip,
 // and hands the confirmed options to the main window.
+#include <memory>
+
 #include "base/handles.h"
 #include "engine/options.h"
 #include "pages/page_kit.h"
@@ -41,29 +43,29 @@ public:
     // Lets the user pick the folder with the platform's folder picker.
     int Browse();
 
-    CUIEdit* GetFolderEdit() const { return folderEdit; }
-    CUICheck* GetStartMenuCheck() const { return startMenuCheck; }
-    CUICheck* GetTaskbarCheck() const { return taskbarCheck; }
-    CUICheck* GetLaunchCheck() const { return launchCheck; }
+    CUIEdit* GetFolderEdit() const { return folderEdit.get(); }
+    CUICheck* GetStartMenuCheck() const { return startMenuCheck.get(); }
+    CUICheck* GetTaskbarCheck() const { return taskbarCheck.get(); }
+    CUICheck* GetLaunchCheck() const { return launchCheck.get(); }
 
 private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    CUIText* folderLabel;      // owned
-    CUIText* agreementLink;    // owned
+    std::unique_ptr<CUIText> folderLabel;
+    std::unique_ptr<CUIText> agreementLink;
     PageImage editImage;
-    CUIEdit* folderEdit;       // owned
+    std::unique_ptr<CUIEdit> folderEdit;
     PageImage buttonImage;
-    CUIButton* browseButton;   // owned
-    CUIButton* installButton;  // owned
-    CUIButton* cancelButton;   // owned
+    std::unique_ptr<CUIButton> browseButton;
+    std::unique_ptr<CUIButton> installButton;
+    std::unique_ptr<CUIButton> cancelButton;
     PageImage checkOffImage;
     PageImage checkOnImage;
-    CUICheck* startMenuCheck;  // owned
-    CUICheck* taskbarCheck;    // owned
-    CUICheck* launchCheck;     // owned
-    CUICheck* agreementCheck;  // owned
+    std::unique_ptr<CUICheck> startMenuCheck;
+    std::unique_ptr<CUICheck> taskbarCheck;
+    std::unique_ptr<CUICheck> launchCheck;
+    std::unique_ptr<CUICheck> agreementCheck;
     GdiObject pageFont;
     PagePanel panel;
 };

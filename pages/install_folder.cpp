@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "engine/installed_client.h"
+#include "pages/page_texts.h"
 
 
 int ComposeInstallTarget(const wchar_t* folder, wchar_t* target, size_t capacity) {
@@ -28,9 +29,9 @@ InstallFolderVerdict CheckInstallFolder(const wchar_t* folder, int (*driveExists
 const wchar_t* InstallFolderComplaint(InstallFolderVerdict verdict) {
     switch (verdict) {
     case kFolderEmpty:
-        return L"错误提示：安装目录不能为空，请输入正确的安装目录后再进行安装！";
+        return kEmptyFolderMessage;
     case kFolderNoDrive:
-        return L"错误提示：安装目录所在分区不存在，请输入正确的安装目录后再进行安装！";
+        return kMissingDriveMessage;
     default:
         return nullptr;
     }

@@ -16,37 +16,30 @@
 
 // SC_MOVE with the caption hit code: the system moves the window while the button is held.
 static const WPARAM kDragWindowCommand = 0xF012;
-// Where the banner's minimise button sits beside the close button, and where it moves to
-// while the close button is hidden.
-static const int kMinimizeBesideClose = 396;
-static const int kMinimizeAlone = 428;
 // A status text longer than this is cut; the page shows one line of 340 pixels anyway.
 static const size_t kStatusTextCapacity = 1024;
 
-CMainWnd::CMainWnd()
-    : installOptions(), bannerPage(nullptr), errorStrip(nullptr), inputPage(nullptr),
-      progressPage(nullptr), finishPage(nullptr), installing(0) {}
+CMainWnd::CMainWnd() : installOptions(), installing(0) {}
 
 CMainWnd::~CMainWnd() {
-    delete finishPage;
-    delete progressPage;
-    delete inputPage;
-    delete errorStrip;
-    delete bannerPage;
+    // The order the pages were always deleted in, which the member order does not give.
+    finishPage.reset();
+    progressPage.reset();
+    inputPage.reset();
+    errorStrip.reset();
+    bannerPage.reset();
 }
 
 // Constructs page into field and attaches it to window, which the page reports to; a page that
 // cannot be made stays absent.
 template <typename Page>
-static int MakePage(Page*& field, CMainWnd* window, int id, int visible, int x, int y, int width,
-                    int height) {
+static int MakePage(std::unique_ptr<Page>& field, CMainWnd* window, int id, int visible, const LayoutRect& place) {
     if (field) return 0;
-    Page* page = new (std::nothrow) Page(window);
-    if (!page) return 0;
-    field = page;
-    if (!page->Create(window, id, visible, 0, 0, x, y, width, height)) {
-        delete page;
-        field = nullptr;
+    // In the field before it is created: a page being created may already ask the window for it.
+    field.reset(new (std::nothrow) Page(window));
+    if (!field) return 0;
+    if (!field->Create(window, id, visible, 0, 0, place.x, place.y, place.width, place.height)) {
+        field.reset();
         return 0;
     }
     return 1;
@@ -62,21 +55,21 @@ LRESULT CMainWnd::OnCreate(WPARAM, LPARAM) {
 }
 
 int CMainWnd::CreateBannerPage() {
-    return MakePage(bannerPage, this, kBannerPageId, 1, 0, 0, kWidth, 230);
+    return MakePage(bannerPage, this, kBannerPageId, 1, layout::kBannerPage);
 }
 
 int CMainWnd::CreateErrorStrip() {
-    return MakePage(errorStrip, this, kErrorStripId, 0, 1, 394, 458, 25);
+    return MakePage(errorStrip, this, kErrorStripId, 0, layout::kErrorStrip);
 }
 
 int CMainWnd::CreateInputPage() {
-    return MakePage(inputPage, this, kInputPageId, 1, 0, 230, kWidth, kInputPageHeight);
+    return MakePage(inputPage, this, kInputPageId, 1, layout::kInputPage);
 }
 
 int CMainWnd::CreateProgressPage() {
     if (progressPage) return 0;
-    SetSize(kWidth, kInstallingHeight);
-    if (!MakePage(progressPage, this, kProgressPageId, 1, 0, 230, kWidth, 120)) return 0;
+    SetSize(layout::kWindowWidth, layout::kInstallingHeight);
+    if (!MakePage(progressPage, this, kProgressPageId, 1, layout::kProgressPage)) return 0;
     installing = progressPage->InstallStarted();
     // A worker that could not start will never report: give the user the way out back.
     if (!installing) RestoreCloseButton();
@@ -85,8 +78,8 @@ int CMainWnd::CreateProgressPage() {
 
 int CMainWnd::CreateFinishPage() {
     if (finishPage) return 0;
-    SetSize(kWidth, kInstallingHeight);
-    return MakePage(finishPage, this, kFinishPageId, 1, 0, 230, kWidth, 120);
+    SetSize(layout::kWindowWidth, layout::kInstallingHeight);
+    return MakePage(finishPage, this, kFinishPageId, 1, layout::kFinishPage);
 }
 
 int CMainWnd::DestroyErrorStrip() { return DestroyPageControl(errorStrip); }
@@ -96,15 +89,15 @@ int CMainWnd::DestroyInputPage() { return DestroyPageControl(inputPage); }
 int CMainWnd::ShowErrorStrip() {
     if (!errorStrip) return 0;
     errorStrip->Show();
-    if (inputPage) inputPage->SetSize(kWidth, kInputPageErrorHeight);
-    SetSize(kWidth, kChoosingErrorHeight);
+    if (inputPage) inputPage->SetSize(layout::kWindowWidth, layout::kInputPageErrorHeight);
+    SetSize(layout::kWindowWidth, layout::kChoosingErrorHeight);
     return 1;
 }
 
 int CMainWnd::HideErrorStrip() {
     if (!errorStrip) return 0;
-    SetSize(kWidth, kChoosingHeight);
-    if (inputPage) inputPage->SetSize(kWidth, kInputPageHeight);
+    SetSize(layout::kWindowWidth, layout::kChoosingHeight);
+    if (inputPage) inputPage->SetSize(layout::kWindowWidth, layout::kInputPage.height);
     errorStrip->Hide();
     return 1;
 }
@@ -135,13 +128,13 @@ void CMainWnd::SetProgress(short value) {
 
 void CMainWnd::HideCloseButton() {
     if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
-    if (bannerPage->GetMinimizeButton()->SetPosition(kMinimizeAlone, 0))
+    if (bannerPage->GetMinimizeButton()->SetPosition(layout::kMinimizeAloneX, layout::kMinimizeButton.y))
         bannerPage->GetCloseButton()->Hide();
 }
 
 void CMainWnd::RestoreCloseButton() {
     if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
-    if (bannerPage->GetMinimizeButton()->SetPosition(kMinimizeBesideClose, 0))
+    if (bannerPage->GetMinimizeButton()->SetPosition(layout::kMinimizeButton.x, layout::kMinimizeButton.y))
         bannerPage->GetCloseButton()->Show();
 }
 

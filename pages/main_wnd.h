@@ -4,6 +4,8 @@
 // install worker, and turns the worker's reports into page changes.
 #include <windows.h>
 
+#include <memory>
+
 #include "engine/options.h"
 #include "ui/window.h"
 
@@ -15,7 +17,7 @@ class CEndView;
 
 class CMainWnd : public CUIWindow {
 public:
-    // Page ids and the window sizes of the page flow.
+    // Page ids; the sizes and places are in pages/layout.h.
     enum PageId {
         kBannerPageId = 1,
         kErrorStripId = 2,
@@ -23,12 +25,6 @@ public:
         kProgressPageId = 4,
         kFinishPageId = 5,
     };
-    static const int kWidth = 460;
-    static const int kChoosingHeight = 400;       // banner and input page
-    static const int kChoosingErrorHeight = 420;  // the error strip under the grown input page
-    static const int kInstallingHeight = 350;     // banner and progress or finish page
-    static const int kInputPageHeight = 170;
-    static const int kInputPageErrorHeight = 190;
 
     CMainWnd();
     // Deletes the pages still there (without their Destroy).
@@ -71,18 +67,18 @@ public:
     // the end (or a failed step).
     int IsInstalling() const { return installing; }
 
-    CShowView* GetBannerPage() const { return bannerPage; }
-    CErrorView* GetErrorStrip() const { return errorStrip; }
-    CInputView* GetInputPage() const { return inputPage; }
-    CSetupView* GetProgressPage() const { return progressPage; }
-    CEndView* GetFinishPage() const { return finishPage; }
+    CShowView* GetBannerPage() const { return bannerPage.get(); }
+    CErrorView* GetErrorStrip() const { return errorStrip.get(); }
+    CInputView* GetInputPage() const { return inputPage.get(); }
+    CSetupView* GetProgressPage() const { return progressPage.get(); }
+    CEndView* GetFinishPage() const { return finishPage.get(); }
 
 protected:
     InstallOptions installOptions;
-    CShowView* bannerPage;     // owned
-    CErrorView* errorStrip;    // owned
-    CInputView* inputPage;     // owned
-    CSetupView* progressPage;  // owned
-    CEndView* finishPage;      // owned
+    std::unique_ptr<CShowView> bannerPage;
+    std::unique_ptr<CErrorView> errorStrip;
+    std::unique_ptr<CInputView> inputPage;
+    std::unique_ptr<CSetupView> progressPage;
+    std::unique_ptr<CEndView> finishPage;
     int installing;
 };

@@ -5,6 +5,7 @@
 #include "base/gdi_scopes.h"
 #include "engine/os_version.h"
 #include "engine/product.h"
+#include "pages/page_texts.h"
 #include "ui/draw.h"
 #include "ui/png.h"
 
@@ -20,7 +21,7 @@ HFONT CreatePageFont(int largeHeight, int smallHeight) {
     GetOSName(osName);
     int height = PageFontHeight(largeHeight, smallHeight, osName, CurrentProductInfo() != nullptr);
     return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x20, L"微软雅黑");
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x20, kPageFontFace);
 }
 
 int LoadPageImage(int id, PageImage* image) {

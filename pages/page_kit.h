@@ -3,9 +3,12 @@
 // resources, its controls, and the framed panel the working pages paint beneath them.
 #include <windows.h>
 
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "base/handles.h"
+#include "pages/layout.h"
 #include "ui/control.h"
 #include "ui/gdiplus_types.h"
 #include "ui/styles.h"
@@ -56,28 +59,24 @@ void SetTextLook(Style& style, COLORREF color, HFONT font) {
 void SetButtonLook(ButtonStyle& style, HFONT font, RECT textRect, UIImage* image, CUIButtonHandler* handler);
 
 // Makes a control on page. A control that cannot be allocated or created is left out: the
-// field stays null and the page goes on without it.
+// field stays empty and the page goes on without it.
 template <typename Control, typename Style>
-int CreatePageControl(Control*& field, CUIView* page, int id, int x, int y, int width, int height,
+int CreatePageControl(std::unique_ptr<Control>& field, CUIView* page, int id, const LayoutRect& place,
                       const Style& style) {
-    Control* control = new (std::nothrow) Control();
-    if (!control) return 0;
-    if (!control->Create(page, id, x, y, width, height, 1, 1, 0, &style)) {
-        delete control;
+    std::unique_ptr<Control> control(new (std::nothrow) Control());
+    if (!control || !control->Create(page, id, place.x, place.y, place.width, place.height, 1, 1, 0, &style))
         return 0;
-    }
-    field = control;
+    field = std::move(control);
     return 1;
 }
 
-// Takes a control off its page (or a page off its window), deletes it and clears the field.
-// Destroy's result; 0 for a null field, which is skipped.
+// Takes a control off its page (or a page off its window), deletes it and empties the field.
+// Destroy's result; 0 for an empty field, which is skipped.
 template <typename Control>
-int DestroyPageControl(Control*& field) {
+int DestroyPageControl(std::unique_ptr<Control>& field) {
     if (!field) return 0;
     int result = field->Destroy();
-    delete field;
-    field = nullptr;
+    field.reset();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/install_host.h"
 #include "pages/main_wnd.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/progress.h"
 #include "ui/text.h"
@@ -34,15 +35,15 @@ int CSetupView::OnCreate() {
     bar.fillInsetY = 1;
     bar.fillImage = fillImage.get();
     bar.trackImage = trackImage.get();
-    CreatePageControl(progressBar, this, kProgressBarId, 30, 60, 400, 16, bar);
-    if (progressBar) progressBar->SetAccessName(L"安装进度");
+    CreatePageControl(progressBar, this, kProgressBarId, layout::kProgressBar, bar);
+    if (progressBar) progressBar->SetAccessName(kProgressBarName);
 
     TextStyle label;
-    label.text.Assign(L"安装状态：");
+    label.text.Assign(kProgressLabelText);
     SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
-    CreatePageControl(labelText, this, kLabelTextId, 30, 24, 60, 20, label);
+    CreatePageControl(labelText, this, kLabelTextId, layout::kProgressLabel, label);
     label.text.Clear();
-    CreatePageControl(statusText, this, kStatusTextId, 90, 24, 340, 20, label);
+    CreatePageControl(statusText, this, kStatusTextId, layout::kStatusText, label);
 
     StartInstallation();
     return 1;

@@ -2,6 +2,8 @@
 // CSetupView: the progress page. Creating it starts the installation: while it builds itself
 // it hides the window's close button and starts the install worker with the confirmed options.
 // Afterwards the main window forwards each status text to it and sets its bar.
+#include <memory>
+
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/view.h"
@@ -21,8 +23,8 @@ public:
 
     // Replaces the status text with a copy of text. 0 without the text control.
     int ShowStatusText(const wchar_t* text);
-    CUIProgress* GetProgressBar() const { return progressBar; }
-    CUIText* GetStatusText() const { return statusText; }
+    CUIProgress* GetProgressBar() const { return progressBar.get(); }
+    CUIText* GetStatusText() const { return statusText.get(); }
     // Whether the worker was started while the page was created.
     int InstallStarted() const { return installStarted; }
 
@@ -31,11 +33,11 @@ private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    CUIText* labelText;       // owned
-    CUIText* statusText;      // owned
+    std::unique_ptr<CUIText> labelText;
+    std::unique_ptr<CUIText> statusText;
     PageImage trackImage;
     PageImage fillImage;
-    CUIProgress* progressBar; // owned
+    std::unique_ptr<CUIProgress> progressBar;
     GdiObject font;
     PagePanel panel;
     int installStarted;

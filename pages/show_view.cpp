@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "engine/product.h"
+#include "pages/page_texts.h"
 #include "res/resource_ids.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -27,17 +28,17 @@ int CShowView::OnCreate() {
     ButtonStyle caption;
     caption.handler = this;
     caption.image = minimizeStrip.get();
-    CreatePageControl(minimizeButton, this, kMinimizeButtonId, 396, 0, 32, 20, caption);
+    CreatePageControl(minimizeButton, this, kMinimizeButtonId, layout::kMinimizeButton, caption);
     caption.image = closeStrip.get();
-    CreatePageControl(closeButton, this, kCloseButtonId, 428, 0, 32, 20, caption);
+    CreatePageControl(closeButton, this, kCloseButtonId, layout::kCloseButton, caption);
     // Icons without captions; like a framed window's own caption buttons, Tab passes them by
     // (Esc closes).
     if (minimizeButton) {
-        minimizeButton->SetAccessName(L"最小化");
+        minimizeButton->SetAccessName(kMinimizeButtonName);
         minimizeButton->SetTabStop(0);
     }
     if (closeButton) {
-        closeButton->SetAccessName(L"关闭");
+        closeButton->SetAccessName(kCloseButtonName);
         closeButton->SetTabStop(0);
     }
 
@@ -47,13 +48,13 @@ int CShowView::OnCreate() {
         FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
         version.text.Assign(text);
         SetTextLook(version, 0xFFFFFF, static_cast<HFONT>(bannerFont.get()));
-        CreatePageControl(versionText, this, kVersionTextId, 420, 195, 30, 30, version);
+        CreatePageControl(versionText, this, kVersionTextId, layout::kVersionText, version);
     }
 
     // Made last, so painted first: the buttons and the version lie on the picture.
     ImageStyle picture;
     picture.image = bannerPicture.get();
-    CreatePageControl(bannerImage, this, kBannerImageId, 0, 0, 460, 230, picture);
+    CreatePageControl(bannerImage, this, kBannerImageId, layout::kBannerImage, picture);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // CShowView: the banner across the top of the window for its whole life: the product picture,
 // the version number, and the window's own minimise and close buttons (the window has no frame).
+#include <memory>
+
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/handlers.h"
@@ -23,19 +25,19 @@ public:
     int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
 
     // The main window moves the minimise button and hides or shows the close button.
-    CUIButton* GetMinimizeButton() const { return minimizeButton; }
-    CUIButton* GetCloseButton() const { return closeButton; }
-    CUIText* GetVersionText() const { return versionText; }
+    CUIButton* GetMinimizeButton() const { return minimizeButton.get(); }
+    CUIButton* GetCloseButton() const { return closeButton.get(); }
+    CUIText* GetVersionText() const { return versionText.get(); }
 
 private:
     void Release();
 
     PageImage bannerPicture;
-    CUIImage* bannerImage;      // owned
+    std::unique_ptr<CUIImage> bannerImage;
     PageImage minimizeStrip;
-    CUIButton* minimizeButton;  // owned
+    std::unique_ptr<CUIButton> minimizeButton;
     PageImage closeStrip;
-    CUIButton* closeButton;     // owned
-    CUIText* versionText;       // owned; absent without a running application
+    std::unique_ptr<CUIButton> closeButton;
+    std::unique_ptr<CUIText> versionText;       // absent without a running application
     GdiObject bannerFont;
 };

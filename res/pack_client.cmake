@@ -1,49 +1,21 @@
-# Run by the build (cmake -P): packs CLIENT into PACKAGE with the payload tool under Wine,
-# verifies it, and writes its SHA-256 (DIGEST, 64 hexadecimal digits) and the header the
-# resource script includes (HEADER): the package's total of data lengths as string 115, and
-# the paths of the package and its digest.
-foreach(var TOOL CLIENT PACKAGE DIGEST HEADER BUILD SOURCE)
+# Run by the build (cmake -P): packs CLIENT into PACKAGE with the native packer (TOOL, the
+# payload tool built for the build host), verifies it, and writes its SHA-256 (DIGEST, 64
+# hexadecimal digits) and the header the resource script includes (HEADER): the package's
+# total of data lengths as string 115, and the paths of the package and its digest.
+foreach(var TOOL CLIENT PACKAGE DIGEST HEADER SOURCE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "pack_client.cmake: ${var} is not set")
   endif()
 endforeach()
 
-# Wine sees the Unix root as drive Z:.
-function(windows_path out path)
-  string(REPLACE "/" "\\" path "${path}")
-  set(${out} "Z:${path}" PARENT_SCOPE)
-endfunction()
-
-# The tool runs in a prefix of its own, so that packing never meets a test's prefix.
-set(ENV{WINEPREFIX} ${BUILD}/wine/tools)
-set(ENV{ZEPHYN_BUILD} ${BUILD})
-if(EXISTS ${BUILD}/wine/tools/.zephyn-ready)
-  execute_process(COMMAND ${SOURCE}/scripts/wine-prefix ${BUILD}/wine/tools RESULT_VARIABLE result)
-else()
-  execute_process(COMMAND ${SOURCE}/scripts/fresh-prefix ${BUILD}/wine/template ${BUILD}/wine/tools
-                  RESULT_VARIABLE result)
-endif()
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cannot make the Wine prefix ${BUILD}/wine/tools")
-endif()
-
-# The virtual display Wine runs on says goodbye on stderr; that is not the tool's.
-function(tool_messages out text)
-  string(REGEX REPLACE "(X connection to|XIO:)[^\n]*\n?" "" text "${text}")
-  string(STRIP "${text}" text)
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-windows_path(package_w ${PACKAGE})
 file(REMOVE ${PACKAGE} ${DIGEST} ${HEADER})
 # Not captured: the packing progress and the tool's error lines are for the person building.
 execute_process(COMMAND ${SOURCE}/scripts/pack-client ${TOOL} ${CLIENT} ${PACKAGE} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "packing ${CLIENT} failed")
 endif()
-execute_process(COMMAND ${SOURCE}/scripts/wine-run ${TOOL} verify ${package_w}
+execute_process(COMMAND ${TOOL} verify ${PACKAGE}
   RESULT_VARIABLE result OUTPUT_VARIABLE summary ERROR_VARIABLE errors)
-tool_messages(errors "${errors}")
 string(REGEX MATCH "([0-9]+) files, ([0-9]+) bytes" matched "${summary}")
 if(NOT result EQUAL 0 OR NOT matched)
   message(FATAL_ERROR "the package made from ${CLIENT} does not verify: ${errors}${summary}")

@@ -1,7 +1,5 @@
 #include "tools/inventory.h"
 
-#include <windows.h>
-
 #include <stdint.h>
 
 #include <string>
@@ -9,9 +7,10 @@
 
 #include "engine/package_format.h"
 #include "engine/package_stream.h"
-#include "engine/payload.h"
+#include "engine/package_unpack.h"
 #include "tools/case_clash.h"
 #include "tools/console.h"
+#include "tools/tool_platform.h"
 
 namespace {
 
@@ -51,20 +50,19 @@ void PrintDecodeError(const wchar_t* packagePath, DecodeFault fault, ParseFault 
 
 // Decodes the package through parser into its sink; prints the error and returns 0 when it cannot.
 int ReadPackage(const wchar_t* packagePath, CRecordParser* parser) {
-    PackageMapping mapping;
-    if (!MapPackage(packagePath, &mapping)) {
+    CPackageView package;
+    if (!package.Open(packagePath)) {
         PrintError(L"cannot open \"%ls\" (missing, empty, or mapped by another unpacking)", packagePath);
         return 0;
     }
-    const unsigned char* bytes = static_cast<const unsigned char*>(mapping.view.get());
     PackageHeader header;
-    if (!ReadPackageHeader(bytes, mapping.size, &header)) {
+    if (!ReadPackageHeader(package.bytes(), package.size(), &header)) {
         PrintError(L"\"%ls\" is shorter than a package header", packagePath);
         return 0;
     }
     DecodeFault fault;
-    int ok = DecodeRecordArea(header.properties, kLzmaPropertiesSize, bytes + kPackageHeaderSize,
-                              mapping.size - kPackageHeaderSize, header.decodedSize, parser, &fault);
+    int ok = DecodeRecordArea(header.properties, kLzmaPropertiesSize, package.bytes() + kPackageHeaderSize,
+                              package.size() - kPackageHeaderSize, header.decodedSize, parser, &fault);
     if (!ok) PrintDecodeError(packagePath, fault, parser->fault(), parser->nameVerdict(), parser->recordsDone());
     return ok;
 }
@@ -110,25 +108,22 @@ int VerifyPackage(const wchar_t* packagePath) {
 }
 
 int UnpackPackage(const wchar_t* packagePath, const wchar_t* folder) {
-    wchar_t output[MAX_PATH];
-    DWORD length = GetFullPathNameW(folder, MAX_PATH - 1, output, nullptr);
-    if (length == 0 || length >= MAX_PATH - 1) {
+    std::wstring output;
+    if (!ResolveFullPath(folder, &output) || output.size() + 1 > kMaxJoinedPathChars) {
         PrintError(L"cannot resolve the folder \"%ls\"", folder);
         return 0;
     }
-    if (output[length - 1] != L'\\') {
-        output[length++] = L'\\';
-        output[length] = L'\0';
-    }
-    CISCompressor compressor;
-    compressor.propertiesSize = kLzmaPropertiesSize;
-    if (compressor.Decompress(packagePath, output)) {
-        PrintLine(L"%lu files unpacked into %ls", compressor.report.records, output);
+    // The folder's own separator: a host path's "/" on the build host.
+    bool hostPath = output.find(L'\\') == std::wstring::npos && output.find(L'/') != std::wstring::npos;
+    if (output.back() != L'\\' && output.back() != L'/') output += hostPath ? L'/' : L'\\';
+    CPackageView package;
+    UnpackReport report;
+    if (package.Open(packagePath) && UnpackPackageBytes(package.bytes(), package.size(), output.c_str(), &report)) {
+        PrintLine(L"%lu files unpacked into %ls", report.records, output.c_str());
         return 1;
     }
-    const UnpackReport& report = compressor.report;
     if (report.decodeFault == kDecodeOk)
-        PrintError(L"cannot open \"%ls\" or create \"%ls\"", packagePath, output);
+        PrintError(L"cannot open \"%ls\" or create \"%ls\"", packagePath, output.c_str());
     else
         PrintDecodeError(packagePath, report.decodeFault, report.parseFault, report.nameVerdict, report.records);
     return 0;

@@ -7,5 +7,5 @@ int ListPackage(const wchar_t* packagePath);
 // Decodes the whole package and checks the record area: every record whole, no bytes after
 // the last one, no name twice. Prints the count and total on success.
 int VerifyPackage(const wchar_t* packagePath);
-// Unpacks with CISCompressor, exactly as the installer does.
+// Unpacks as the installer does (UnpackPackageBytes over the package's mapped bytes).
 int UnpackPackage(const wchar_t* packagePath, const wchar_t* folder);

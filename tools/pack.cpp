@@ -1,8 +1,7 @@
 #include "tools/pack.h"
 
-#include <windows.h>
-
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -10,10 +9,11 @@
 #include <vector>
 
 #include "LzmaEnc.h"
-#include "base/handles.h"
+#include "engine/core_files.h"
 #include "engine/package_format.h"
 #include "tools/case_clash.h"
 #include "tools/console.h"
+#include "tools/tool_platform.h"
 
 namespace {
 
@@ -33,34 +33,27 @@ struct StreamThunk {
     Owner* owner;  // not owned: the object holding this thunk
 };
 
-bool IsDots(const wchar_t* name) { return !wcscmp(name, L".") || !wcscmp(name, L".."); }
-
 // Collects the files below root + relative. Empty folders cannot be records; they are named
 // so the vendor knows they will not arrive.
 bool CollectFiles(const std::wstring& root, const std::wstring& relative, std::vector<PackEntry>* entries) {
-    std::wstring pattern = root + L"\\" + relative + L"*";
-    WIN32_FIND_DATAW found;
-    FindHandle find(FindFirstFileW(pattern.c_str(), &found));
-    if (!find) {
+    std::vector<FolderEntry> found;
+    if (!ListFolder(root + L"\\" + relative, &found)) {
         PrintError(L"cannot read the folder \"%ls\"", (root + L"\\" + relative).c_str());
         return false;
     }
-    bool empty = true;
-    do {
-        if (IsDots(found.cFileName)) continue;
-        empty = false;
-        std::wstring name = relative + found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    for (const FolderEntry& entry : found) {
+        std::wstring name = relative + entry.name;
+        if (entry.isFolder) {
             if (!CollectFiles(root, name + L"\\", entries)) return false;
             continue;
         }
-        if (found.nFileSizeHigh != 0) {
+        if (entry.size > 0xFFFFFFFFull) {
             PrintError(L"\"%ls\" is 4 GiB or larger; a record holds less", name.c_str());
             return false;
         }
-        entries->push_back(PackEntry{name, found.nFileSizeLow});
-    } while (FindNextFileW(find.get(), &found));
-    if (empty && !relative.empty()) PrintError(L"warning: the empty folder \"%ls\" is not packed", relative.c_str());
+        entries->push_back(PackEntry{name, static_cast<uint32_t>(entry.size)});
+    }
+    if (found.empty() && !relative.empty()) PrintError(L"warning: the empty folder \"%ls\" is not packed", relative.c_str());
     return true;
 }
 
@@ -119,7 +112,7 @@ private:
                 *filled += take;
                 continue;
             }
-            if (file_) {
+            if (file_.IsOpen()) {
                 if (!ReadData(out, capacity, filled)) return false;
                 continue;
             }
@@ -141,9 +134,7 @@ private:
         current_ = &entry;
         dataLeft_ = entry.size;
         std::wstring path = root_ + L"\\" + entry.name;
-        file_.attach(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (!file_) {
+        if (!file_.OpenForReading(path.c_str())) {
             PrintError(L"cannot open \"%ls\"", path.c_str());
             return false;
         }
@@ -154,23 +145,23 @@ private:
     // since the folder was read would make the area disagree with its declared size.
     bool ReadData(unsigned char* out, size_t capacity, size_t* filled) {
         if (dataLeft_ > 0) {
-            DWORD want = static_cast<DWORD>(std::min<size_t>(capacity - *filled, dataLeft_));
-            DWORD got = 0;
-            if (!ReadFile(file_.get(), out + *filled, want, &got, nullptr) || got == 0) {
+            size_t want = std::min<size_t>(capacity - *filled, dataLeft_);
+            size_t got = 0;
+            if (!file_.Read(out + *filled, want, &got) || got == 0) {
                 PrintError(L"\"%ls\" became shorter while it was packed", current_->name.c_str());
                 return false;
             }
             *filled += got;
-            dataLeft_ -= got;
+            dataLeft_ -= static_cast<uint32_t>(got);
             return true;
         }
         unsigned char extra;
-        DWORD got = 0;
-        if (ReadFile(file_.get(), &extra, 1, &got, nullptr) && got != 0) {
+        size_t got = 0;
+        if (file_.Read(&extra, 1, &got) && got != 0) {
             PrintError(L"\"%ls\" grew while it was packed", current_->name.c_str());
             return false;
         }
-        file_.reset();
+        file_.Close();
         return true;
     }
 
@@ -181,7 +172,7 @@ private:
     std::vector<unsigned char> pending_;  // the current record's header and name
     size_t pendingAt_ = 0;
     const PackEntry* current_ = nullptr;  // not owned: an element of entries_
-    FileHandle file_;
+    CCoreFile file_;
     uint32_t dataLeft_ = 0;
     uint64_t produced_ = 0;
     bool failed_ = false;
@@ -189,7 +180,7 @@ private:
 
 class CFileSink {
 public:
-    explicit CFileSink(HANDLE file) : file_(file) {
+    explicit CFileSink(CCoreFile* file) : file_(file) {
         thunk_.stream.Write = &CFileSink::Write;
         thunk_.owner = this;
     }
@@ -198,13 +189,11 @@ public:
 private:
     static size_t Write(void* p, const void* buffer, size_t size) {
         CFileSink* self = static_cast<StreamThunk<ISeqOutStream, CFileSink>*>(p)->owner;
-        DWORD written = 0;
-        if (!WriteFile(self->file_, buffer, static_cast<DWORD>(size), &written, nullptr)) return 0;
-        return written;
+        return self->file_->Write(buffer, size) ? size : 0;
     }
 
     StreamThunk<ISeqOutStream, CFileSink> thunk_;
-    HANDLE file_;  // not owned: the package file PackFolder holds
+    CCoreFile* file_;  // not owned: the package file PackFolder holds
 };
 
 // With --progress, "progress DONE TOTAL" lines on stdout (record-area bytes read so far), one
@@ -234,7 +223,7 @@ private:
     UInt64 reportedMiB_ = 0;
 };
 
-bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, HANDLE out,
+bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, CCoreFile* out,
             bool reportProgress) {
     CLzmaEncHandle encoder = LzmaEnc_Create(&g_allocator);
     if (!encoder) {
@@ -281,19 +270,16 @@ bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uin
 }  // namespace
 
 int PackFolder(const wchar_t* folder, const wchar_t* packagePath, bool reportProgress) {
-    wchar_t full[MAX_PATH];
-    DWORD length = GetFullPathNameW(folder, MAX_PATH, full, nullptr);
-    if (length == 0 || length >= MAX_PATH) {
+    std::wstring root;
+    if (!ResolveFullPath(folder, &root)) {
         PrintError(L"cannot resolve the folder \"%ls\"", folder);
         return 0;
     }
-    while (length > 3 && full[length - 1] == L'\\') full[--length] = L'\0';
-    DWORD attributes = GetFileAttributesW(full);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    while (root.size() > 3 && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
+    if (!CoreIsExistingFolder(root.c_str())) {
         PrintError(L"\"%ls\" is not a folder", folder);
         return 0;
     }
-    std::wstring root(full);
     if (!root.empty() && root.back() == L'\\') root.pop_back();
     std::vector<PackEntry> entries;
     if (!CollectFiles(root, L"", &entries) || !CheckNames(&entries)) return 0;
@@ -305,20 +291,22 @@ int PackFolder(const wchar_t* folder, const wchar_t* packagePath, bool reportPro
         return 0;
     }
 
-    FileHandle out(CreateFileW(packagePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) {
+    CCoreFile out;
+    if (!out.CreateAlways(packagePath)) {
         PrintError(L"cannot create \"%ls\"", packagePath);
         return 0;
     }
     unsigned char header[kPackageHeaderSize];
     WritePackageHeader(static_cast<uint32_t>(decodedSize), header);
-    DWORD written = 0;
-    bool ok = WriteFile(out.get(), header, sizeof header, &written, nullptr) && written == sizeof header;
+    bool ok = out.Write(header, sizeof header);
     if (!ok) PrintError(L"cannot write \"%ls\"", packagePath);
-    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), out.get(), reportProgress);
-    out.reset();
+    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), &out, reportProgress);
+    if (!out.Close() && ok) {
+        PrintError(L"cannot write \"%ls\"", packagePath);
+        ok = false;
+    }
     if (!ok) {
-        DeleteFileW(packagePath);
+        DeleteFileAt(packagePath);
         return 0;
     }
     return 1;

@@ -23,6 +23,13 @@ CUIWindow::~CUIWindow() {
     hwnd = nullptr;
     focusedControl = nullptr;
     parent = nullptr;
+    ReleaseWindowClass();
+}
+
+void CUIWindow::ReleaseWindowClass() {
+    if (!windowClass || (hwnd && ::IsWindow(hwnd))) return;
+    ::UnregisterClassW(MAKEINTATOM(windowClass), nullptr);
+    windowClass = 0;
 }
 
 // ---- creation and binding ----------------------------------------------------------------
@@ -31,6 +38,7 @@ int CUIWindow::Create(CUIWindow* parentWindow, HMENU menuOrId, const wchar_t* ti
                       int width, int height, DWORD style, DWORD exStyle, HICON smallIcon,
                       HICON icon, HBRUSH backgroundBrush, HCURSOR cursor) {
     if (hwnd) return 0;
+    ReleaseWindowClass();
 
     // A class of its own per window: the class carries the icons, brush and cursor that the
     // Set/Get class operations change, so windows must not share one.
@@ -50,7 +58,8 @@ int CUIWindow::Create(CUIWindow* parentWindow, HMENU menuOrId, const wchar_t* ti
                                        : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     wc.hCursor = cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = className;
-    if (!::RegisterClassExW(&wc)) return 0;
+    windowClass = ::RegisterClassExW(&wc);
+    if (!windowClass) return 0;
 
     parent = parentWindow;
     HWND parentHandle = parentWindow ? parentWindow->hwnd : nullptr;
@@ -63,6 +72,7 @@ int CUIWindow::Create(CUIWindow* parentWindow, HMENU menuOrId, const wchar_t* ti
         Unbind();
         views.Clear();
         parent = nullptr;
+        ReleaseWindowClass();
         return 0;
     }
     hwnd = created;

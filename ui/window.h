@@ -32,7 +32,10 @@ public:
     virtual int Create(CUIWindow* parent, HMENU menuOrId, const wchar_t* title, int x, int y,
                        int width, int height, DWORD style, DWORD exStyle, HICON smallIcon,
                        HICON icon, HBRUSH backgroundBrush, HCURSOR cursor);
-    virtual int Activate(CUIWindow* previous);
+    // Makes the window the active one; *previous (when given) gets the window that was active
+    // before. It no longer writes that handle into another window object, whose own handle it
+    // would have overwritten.
+    virtual int Activate(HWND* previous = nullptr);
     virtual int IsActive();
     virtual int Show();
     virtual int IsVisible();
@@ -217,6 +220,10 @@ public:
 protected:
     int trackingMouse;
     int destroying;
+    // The class the last Create registered: one per window, since the class holds the icons,
+    // brush and cursor that the Set/Get class operations change. Unregistered once its window
+    // is gone, by the next Create or the object's end, so that no class outlives its use.
+    ATOM windowClass = 0;
     HWND hwnd;
     CUIControl* focusedControl;  // not owned
     CPtrList<CUIView> views;     // pages, newest first; not owned
@@ -231,6 +238,8 @@ private:
     // Forgets the native window and what belonged to it: the handle, mouse tracking, focus,
     // a destruction under way.
     void Unbind();
+    // Unregisters windowClass when no window of it is left.
+    void ReleaseWindowClass();
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DispatchHandler(UINT message, WPARAM wParam, LPARAM lParam, int* handled);
     int MouseMoveWalk(int keys, int x, int y);

@@ -2,10 +2,10 @@
 // operation does nothing and returns 0 while there is no native window.
 #include "ui/window.h"
 
-int CUIWindow::Activate(CUIWindow* previous) {
+int CUIWindow::Activate(HWND* previous) {
     if (!hwnd) return 0;
     HWND before = ::SetActiveWindow(hwnd);
-    if (previous) previous->hwnd = before;
+    if (previous) *previous = before;
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "pages/end_view.h"
 #include "pages/error_view.h"
 #include "pages/input_view.h"
+#include "pages/layout.h"
 #include "pages/setup_view.h"
 #include "ui/check.h"
 #include "ui/edit.h"
@@ -18,13 +19,17 @@ namespace {
 const wchar_t kEmptyMessage[] = L"错误提示：安装目录不能为空，请输入正确的安装目录后再进行安装！";
 const wchar_t kDriveMessage[] = L"错误提示：安装目录所在分区不存在，请输入正确的安装目录后再进行安装！";
 
-// Client points of the input page's controls.
-const POINT kEdit = {200, 262};
-const POINT kInstall = {302, 362};
-const POINT kCancel = {397, 362};
-const POINT kStartMenuBox = {36, 301};
-const POINT kStartMenuLabel = {100, 301};
-const POINT kTaskbarBox = {181, 301};
+// A client point dx, dy into a control of the input page.
+POINT InInputPage(const LayoutRect& control, int dx, int dy) {
+    return {layout::kInputPage.x + control.x + dx, layout::kInputPage.y + control.y + dy};
+}
+
+const POINT kEdit = InInputPage(layout::kFolderEdit, 115, 12);
+const POINT kInstall = InInputPage(layout::kInstallButton, 32, 12);
+const POINT kCancel = InInputPage(layout::kCancelButton, 32, 12);
+const POINT kStartMenuBox = InInputPage(layout::kStartMenuCheck, 6, 6);
+const POINT kStartMenuLabel = InInputPage(layout::kStartMenuCheck, 70, 6);  // its caption, right of the box
+const POINT kTaskbarBox = InInputPage(layout::kTaskbarCheck, 6, 6);
 
 class PageFlowTest : public PageTest {
 protected:
@@ -158,7 +163,8 @@ TEST_F(PageFlowTest, FinishButtonClosesTheInstaller) {
         SendMessageW(Handle(), WM_SETUP_NOTIFY, 7, 0);
         ASSERT_NE(nullptr, window.GetFinishPage());
         HWND hwnd = Handle();
-        PageTest::Click(230, 290);
+        PageTest::Click(layout::kFinishPage.x + layout::kFinishButton.x + layout::kFinishButton.width / 2,
+                        layout::kFinishPage.y + layout::kFinishButton.y + layout::kFinishButton.height / 2);
         EXPECT_FALSE(IsWindow(hwnd)) << launch;
         EXPECT_TRUE(Pump());
     }

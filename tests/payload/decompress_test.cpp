@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LzmaDec.h"
 #include "engine/package_stream.h"
 #include "engine/payload.h"
 #include "tests/payload/package_builder.h"
@@ -180,6 +181,81 @@ TEST(PackageStreamTest, HugeDictionaryInPropertiesDecodesSmallArea) {
     EXPECT_EQ(DecodeRecordArea(header.properties, kLzmaPropertiesSize, package.data() + kPackageHeaderSize,
                                package.size() - kPackageHeaderSize, header.decodedSize, &parser, nullptr),
               1);
+}
+
+// A sink that writes down every record's name and every byte it is handed, in order.
+class RecordLog : public CRecordSink {
+public:
+    int BeginRecord(const wchar_t* name, uint32_t) override {
+        text.append(L"<").append(name).append(L">");
+        return 1;
+    }
+    int RecordData(const unsigned char* bytes, size_t count) override {
+        text.append(bytes, bytes + count);
+        return 1;
+    }
+    int EndRecord() override {
+        text.append(L"</>");
+        return 1;
+    }
+    std::wstring text;
+};
+
+// The package with one byte of its stream changed so that the decoder reports corrupt data
+// somewhere past the middle of the stream: the first such byte from the middle on.
+Bytes CorruptInTheMiddle(const Bytes& package, uint32_t decodedSize) {
+    size_t middle = kPackageHeaderSize + (package.size() - kPackageHeaderSize) / 2;
+    for (size_t at = middle; at < package.size(); ++at) {
+        for (int flip = 1; flip < 256; flip <<= 1) {
+            Bytes damaged = package;
+            damaged[at] ^= static_cast<unsigned char>(flip);
+            Bytes area(decodedSize);
+            SizeT produced = area.size(), consumed = damaged.size() - kPackageHeaderSize;
+            ELzmaStatus status;
+            ISzAlloc allocator = {[](void*, size_t size) { return size ? malloc(size) : nullptr; },
+                                  [](void*, void* address) { free(address); }};
+            if (LzmaDecode(area.data(), &produced, damaged.data() + kPackageHeaderSize, &consumed, damaged.data() + 4,
+                           kLzmaPropertiesSize, LZMA_FINISH_ANY, &status, &allocator) == SZ_ERROR_DATA)
+                return damaged;
+        }
+    }
+    return Bytes();
+}
+
+// What a stream that turns out corrupt hands on before the error, and the verdict, are the
+// same whatever the size of the pieces the area is handed on in: the decoder's calls end at
+// the same places either way (a piece size used to decide how much was lost at the error).
+TEST(PackageStreamTest, CorruptStreamYieldsTheSameWhateverThePieceSize) {
+    std::vector<TestRecord> records;
+    for (int i = 0; i < 40; ++i) {
+        std::string data(300 + 17 * i, '\0');
+        for (size_t j = 0; j < data.size(); ++j) data[j] = static_cast<char>((j * 2654435761u + i) >> 13);
+        records.push_back(Record(L"zephyn\\file" + std::to_wstring(i) + L".bin", data));
+    }
+    Bytes area = RecordArea(records);
+    Bytes package = CorruptInTheMiddle(MakePackage(area), static_cast<uint32_t>(area.size()));
+    ASSERT_FALSE(package.empty()) << "no byte of the stream makes the decoder report corrupt data";
+    PackageHeader header;
+    ASSERT_EQ(ReadPackageHeader(package.data(), package.size(), &header), 1);
+
+    std::wstring first;
+    uint32_t firstRecords = 0;
+    for (size_t pieceSize : {size_t(0), size_t(1), size_t(7), size_t(4096), size_t(65521)}) {
+        RecordLog log;
+        CRecordParser parser(&log);
+        DecodeFault fault = kDecodeOk;
+        EXPECT_EQ(DecodeRecordArea(header.properties, kLzmaPropertiesSize, package.data() + kPackageHeaderSize,
+                                   package.size() - kPackageHeaderSize, header.decodedSize, &parser, &fault, pieceSize),
+                  0);
+        EXPECT_EQ(fault, kDecodeCorrupt) << "piece size " << pieceSize;
+        if (pieceSize == 0) {
+            first = log.text;
+            firstRecords = parser.recordsDone();
+            continue;
+        }
+        EXPECT_EQ(parser.recordsDone(), firstRecords) << "piece size " << pieceSize;
+        EXPECT_TRUE(log.text == first) << "piece size " << pieceSize;
+    }
 }
 
 }  // namespace

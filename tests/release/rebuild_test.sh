@@ -9,14 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 outputs=(ZephynSetup.exe payload.exe generated/app.7z sample/bin/qxlauncher.exe)
 
-# Packing runs the payload tool under Wine: each tree's prefix comes from the build's template
-# (hard links, seconds) instead of a new Wine boot.
 make_tree() {
   local source=$1 tree=$2
-  mkdir -p "$tree/wine"
-  "$root/scripts/fresh-prefix" "$build/wine/template" "$tree/wine/template" || return 1
   "$source/scripts/configure" "$tree" || return 1
-  cmake --build "$tree" --target ZephynSetup > "$tree.log" 2>&1 || { tail -20 "$tree.log"; return 1; }
+  cmake --build "$tree" --target ZephynSetup --target payload > "$tree.log" 2>&1 || { tail -20 "$tree.log"; return 1; }
 }
 
 first="$work/a/build"

@@ -44,6 +44,26 @@ TEST(WindowCreate, EachWindowRegistersAClassNamedByAGuid) {
     b.DestroyNativeWindow();
 }
 
+// Every Create registers a class of its own; once its window is gone, the next Create or the
+// object's end unregisters it, so that a long run does not pile up classes.
+TEST(WindowCreate, AClassDoesNotOutliveItsWindow) {
+    EventLog log;
+    wchar_t first[260] = L"", second[260] = L"";
+    WNDCLASSEXW info = {sizeof info};
+    {
+        RecordingWindow window(&log);
+        ASSERT_TRUE(window.CreateDefault());
+        window.GetClassName(first, 260);
+        window.DestroyNativeWindow();
+        ASSERT_TRUE(window.CreateDefault());
+        window.GetClassName(second, 260);
+        EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), first, &info)) << "the first window's class went with the second Create";
+        EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), second, &info));
+        window.DestroyNativeWindow();
+    }
+    EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), second, &info)) << "the last class went with the object";
+}
+
 TEST(WindowCreate, DestroyingTheNativeWindowUnbindsTheObject) {
     EventLog log;
     RecordingWindow window(&log);
