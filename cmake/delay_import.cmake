@@ -12,7 +12,9 @@ function(zephyn_delay_import name out_var)
   find_library(ZEPHYN_${upper}_IMPORT_LIB ${name} REQUIRED)
   set(import_lib ${ZEPHYN_${upper}_IMPORT_LIB})
   set(delay_lib ${CMAKE_BINARY_DIR}/delayimp/lib${name}_delay.a)
-  if(NOT EXISTS ${delay_lib} OR ${import_lib} IS_NEWER_THAN ${delay_lib})
+  # Made again when the import library or this recipe changed.
+  if(NOT EXISTS ${delay_lib} OR ${import_lib} IS_NEWER_THAN ${delay_lib}
+     OR ${CMAKE_CURRENT_FUNCTION_LIST_FILE} IS_NEWER_THAN ${delay_lib})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayimp)
     execute_process(COMMAND ${ZEPHYN_NM} ${import_lib} OUTPUT_VARIABLE symbols
                     COMMAND_ERROR_IS_FATAL ANY)
@@ -22,9 +24,11 @@ function(zephyn_delay_import name out_var)
     list(TRANSFORM imports REPLACE "^__imp__" "")
     list(JOIN imports "\n" exports)
     file(WRITE ${CMAKE_BINARY_DIR}/delayimp/${name}.def "LIBRARY ${name}.dll\nEXPORTS\n${exports}\n")
-    execute_process(COMMAND ${ZEPHYN_DLLTOOL} --kill-at --dllname ${name}.dll
-                            --input-def ${CMAKE_BINARY_DIR}/delayimp/${name}.def
-                            --output-delaylib ${delay_lib}
+    # dlltool names its symbols after the library's path as given: a relative one keeps the
+    # build tree's path out of the installer.
+    execute_process(COMMAND ${ZEPHYN_DLLTOOL} --kill-at --dllname ${name}.dll --input-def ${name}.def
+                            --output-delaylib lib${name}_delay.a
+                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/delayimp
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
   set(${out_var} ${delay_lib} PARENT_SCOPE)

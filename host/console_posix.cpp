@@ -19,5 +19,8 @@ void WriteConsoleLine(bool error, const wchar_t* prefix, const wchar_t* format, 
     int length = vswprintf(text, 2048, hostFormat.c_str(), args);
     if (length < 0) text[2047] = L'\0';
     std::string line = Utf8FromCore(prefix) + Utf8FromCore(text) + "\n";
-    fwrite(line.data(), 1, line.size(), error ? stderr : stdout);
+    // Line by line, as on Windows: the build shows the packing progress while it comes.
+    FILE* out = error ? stderr : stdout;
+    fwrite(line.data(), 1, line.size(), out);
+    fflush(out);
 }

@@ -2,19 +2,17 @@
 # payload tool built for the build host), verifies it, and writes its SHA-256 (DIGEST, 64
 # hexadecimal digits) and the header the resource script includes (HEADER): the package's
 # total of data lengths as string 115, and the paths of the package and its digest.
-foreach(var TOOL CLIENT PACKAGE DIGEST HEADER)
+foreach(var TOOL CLIENT PACKAGE DIGEST HEADER SOURCE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "pack_client.cmake: ${var} is not set")
   endif()
 endforeach()
 
 file(REMOVE ${PACKAGE} ${DIGEST} ${HEADER})
-execute_process(COMMAND ${TOOL} pack ${CLIENT} ${PACKAGE} RESULT_VARIABLE result ERROR_VARIABLE errors)
-string(STRIP "${errors}" errors)
+# Not captured: the packing progress and the tool's error lines are for the person building.
+execute_process(COMMAND ${SOURCE}/scripts/pack-client ${TOOL} ${CLIENT} ${PACKAGE} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "packing ${CLIENT} failed: ${errors}")
-elseif(NOT errors STREQUAL "")
-  message(STATUS "${errors}")
+  message(FATAL_ERROR "packing ${CLIENT} failed")
 endif()
 execute_process(COMMAND ${TOOL} verify ${PACKAGE}
   RESULT_VARIABLE result OUTPUT_VARIABLE summary ERROR_VARIABLE errors)

@@ -24,6 +24,3 @@
 #define IDS_PUBLISHER           119
 #define IDS_PUBLISHER_URL       120
 #define IDS_PRODUCT_GUID        121
-
-#define ZEPHYN_VERSION_BINARY   2,2,0,0
-#define ZEPHYN_VERSION_TEXT     "2.2.0.0"

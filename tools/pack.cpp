@@ -196,7 +196,35 @@ private:
     CCoreFile* file_;  // not owned: the package file PackFolder holds
 };
 
-bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, CCoreFile* out) {
+// With --progress, "progress DONE TOTAL" lines on stdout (record-area bytes read so far), one
+// per MiB read and one at the end, for the build to show how far packing has come. Counting
+// bytes rather than time keeps the report free of clocks and the same on every run.
+class CProgressReport {
+public:
+    explicit CProgressReport(uint64_t total) : total_(total) {
+        thunk_.stream.Progress = &CProgressReport::Progress;
+        thunk_.owner = this;
+    }
+    ICompressProgress* stream() { return &thunk_.stream; }
+    void Finish() { PrintLine(L"progress %llu %llu", total_, total_); }
+
+private:
+    static SRes Progress(void* p, UInt64 inSize, UInt64) {
+        CProgressReport* self = static_cast<StreamThunk<ICompressProgress, CProgressReport>*>(p)->owner;
+        if (inSize != static_cast<UInt64>(-1) && inSize >> 20 != self->reportedMiB_) {
+            self->reportedMiB_ = inSize >> 20;
+            PrintLine(L"progress %llu %llu", static_cast<unsigned long long>(inSize), self->total_);
+        }
+        return SZ_OK;
+    }
+
+    StreamThunk<ICompressProgress, CProgressReport> thunk_;
+    unsigned long long total_;
+    UInt64 reportedMiB_ = 0;
+};
+
+bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uint32_t decodedSize, CCoreFile* out,
+            bool reportProgress) {
     CLzmaEncHandle encoder = LzmaEnc_Create(&g_allocator);
     if (!encoder) {
         PrintError(L"not enough memory for the encoder");
@@ -222,7 +250,9 @@ bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uin
     }
     CRecordSource source(root, entries);
     CFileSink sink(out);
-    SRes result = LzmaEnc_Encode(encoder, sink.stream(), source.stream(), nullptr, &g_allocator, &g_allocator);
+    CProgressReport progress(decodedSize);
+    SRes result = LzmaEnc_Encode(encoder, sink.stream(), source.stream(), reportProgress ? progress.stream() : nullptr,
+                                 &g_allocator, &g_allocator);
     LzmaEnc_Destroy(encoder, &g_allocator, &g_allocator);
     if (source.failed()) return false;
     if (result != SZ_OK) {
@@ -233,12 +263,13 @@ bool Encode(const std::wstring& root, const std::vector<PackEntry>& entries, uin
         PrintError(L"the folder changed while it was packed");
         return false;
     }
+    if (reportProgress) progress.Finish();
     return true;
 }
 
 }  // namespace
 
-int PackFolder(const wchar_t* folder, const wchar_t* packagePath) {
+int PackFolder(const wchar_t* folder, const wchar_t* packagePath, bool reportProgress) {
     std::wstring root;
     if (!ResolveFullPath(folder, &root)) {
         PrintError(L"cannot resolve the folder \"%ls\"", folder);
@@ -269,7 +300,7 @@ int PackFolder(const wchar_t* folder, const wchar_t* packagePath) {
     WritePackageHeader(static_cast<uint32_t>(decodedSize), header);
     bool ok = out.Write(header, sizeof header);
     if (!ok) PrintError(L"cannot write \"%ls\"", packagePath);
-    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), &out);
+    ok = ok && Encode(root, entries, static_cast<uint32_t>(decodedSize), &out, reportProgress);
     if (!out.Close() && ok) {
         PrintError(L"cannot write \"%ls\"", packagePath);
         ok = false;

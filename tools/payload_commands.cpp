@@ -9,7 +9,7 @@
 namespace {
 
 int Usage() {
-    PrintError(L"usage: payload pack DIR OUT | list PKG | unpack PKG DIR | verify PKG");
+    PrintError(L"usage: payload pack DIR OUT [--progress] | list PKG | unpack PKG DIR | verify PKG");
     return 2;
 }
 
@@ -19,6 +19,8 @@ int RunPayloadCommand(int argc, const wchar_t* const* argv) {
     if (argc < 2) return Usage();
     const wchar_t* command = argv[1];
     if (!wcscmp(command, L"pack") && argc == 4) return PackFolder(argv[2], argv[3]) ? 0 : 1;
+    if (!wcscmp(command, L"pack") && argc == 5 && !wcscmp(argv[4], L"--progress"))
+        return PackFolder(argv[2], argv[3], true) ? 0 : 1;
     if (!wcscmp(command, L"list") && argc == 3) return ListPackage(argv[2]) ? 0 : 1;
     if (!wcscmp(command, L"unpack") && argc == 4) return UnpackPackage(argv[2], argv[3]) ? 0 : 1;
     if (!wcscmp(command, L"verify") && argc == 3) return VerifyPackage(argv[2]) ? 0 : 1;

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""./package refuses what it can tell is wrong before building, each time with one line and
+without touching the output path."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LAYOUT = ["zephyn/qxlauncher.exe", "zephyn/Uninstall.exe", "zephyn/UnInit00.exe",
+          "appdata/configure/configure.ini", "appdata/configure/info.ini", "update_all.exe"]
+
+
+class PackageCommandTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp()
+        self.client = os.path.join(self.work, "client")
+        for name in LAYOUT:
+            path = os.path.join(self.client, *name.split("/"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            open(path, "wb").close()
+        self.release = os.path.join(self.work, "release.ini")
+        shutil.copy(os.path.join(ROOT, "sample", "release.ini"), self.release)
+        self.out = os.path.join(self.work, "out", "Setup.exe")
+        os.makedirs(os.path.dirname(self.out))
+        with open(self.out, "wb") as f:
+            f.write(b"the previous release")
+        # Were a case to get past the checks, it would build here, not in the developer's tree.
+        self.env = dict(os.environ, ZEPHYN_PACKAGE_BUILD=os.path.join(self.work, "tree"))
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def package(self, *args):
+        return subprocess.run([os.path.join(ROOT, "package"), *args], capture_output=True, text=True,
+                              env=self.env, timeout=60)
+
+    def test_refusals_are_one_line_and_leave_the_output_alone(self):
+        bad_release = os.path.join(self.work, "bad.ini")
+        with open(self.release, encoding="utf-8") as f:
+            text = f.read()
+        with open(bad_release, "w", encoding="utf-8") as f:
+            f.write(text.replace("{5A1C0E93-7B24-4F6D-9C3E-2B8A61D04F57}", "{not-a-guid}"))
+        password = os.path.join(self.work, "password")
+        open(password, "w").close()
+        # (arguments, removed from the client folder, what the line must say)
+        cases = [
+            ([os.path.join(self.work, "none"), "--release", self.release], None, "does not exist"),
+            ([self.client], None, "--release"),  # a vendor's client never gets the sample's data
+            ([self.client, "--release", os.path.join(self.work, "none.ini")], None, "none.ini"),
+            ([self.client, "--release", bad_release], None, "productGuid"),
+            ([self.client, "--release", self.release, "--sign", "cert.p12"], None, "--password-file"),
+            ([self.client, "--release", self.release, "--password-file", password], None, "--sign"),
+            ([self.client, "--release", self.release, "--sign", os.path.join(self.work, "none.p12"),
+              "--password-file", password], None, "none.p12"),
+            ([self.client, "--release", self.release, "--out", os.path.join(self.work, "no", "x.exe")],
+             None, "output folder"),
+            ([self.client, "--frobnicate"], None, "frobnicate"),
+        ] + [([self.client, "--release", self.release], name, name.replace("/", "\\")) for name in LAYOUT]
+        for args, removed, expected in cases:
+            with self.subTest(args=args, removed=removed):
+                if removed:
+                    os.rename(os.path.join(self.client, removed), os.path.join(self.work, "aside"))
+                try:
+                    result = self.package(*args, *([] if "--out" in args else ["--out", self.out]))
+                finally:
+                    if removed:
+                        os.rename(os.path.join(self.work, "aside"), os.path.join(self.client, removed))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("package: "), lines[0])
+                self.assertIn(expected, lines[0])
+                self.assertEqual(result.stdout, "")
+                with open(self.out, "rb") as f:
+                    self.assertEqual(f.read(), b"the previous release")
+                self.assertEqual(os.listdir(os.path.dirname(self.out)), ["Setup.exe"])
+                self.assertFalse(os.path.exists(os.path.join(self.work, "tree")))
+
+
+if __name__ == "__main__":
+    unittest.main()
