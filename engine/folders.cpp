@@ -41,9 +41,8 @@ bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     }
     attributes = GetFileAttributesW(target);
     // The previous installation's read-only files are ours to replace.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        SetFileAttributesW(target, attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        ClearReadOnly(target, attributes);
     for (int attempt = 1;; ++attempt) {
         if (CopyFileW(source, target, FALSE)) return true;
         DWORD error = GetLastError();
@@ -54,12 +53,6 @@ bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
         }
         Sleep(kCopyRetryMs);
     }
-}
-
-// Clears the read-only attribute where it would stop a delete.
-void MakeDeletable(const wchar_t* path, DWORD attributes) {
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
 // Removes a junction or link itself; what it leads to is never ours to touch.
@@ -83,7 +76,7 @@ bool DeleteBelow(const wchar_t* folder, DeleteRule rule) {
             ok = false;
             continue;
         }
-        if (rule == DeleteRule::kEverything) MakeDeletable(path, entries.Attributes());
+        if (rule == DeleteRule::kEverything) ClearReadOnly(path, entries.Attributes());
         if (entries.IsLink()) {
             if (!RemoveLinkItself(path)) ok = false;
         } else if (entries.IsFolder()) {
@@ -109,7 +102,7 @@ bool DeleteFolderBy(const wchar_t* folder, DeleteRule rule) {
         return RemoveLinkItself(bare);
     }
     bool ok = DeleteBelow(withSlash, rule);
-    if (rule == DeleteRule::kEverything) MakeDeletable(withSlash, GetFileAttributesW(withSlash));
+    if (rule == DeleteRule::kEverything) ClearReadOnly(withSlash, GetFileAttributesW(withSlash));
     return RemoveDirectoryW(withSlash) && ok;
 }
 
@@ -134,6 +127,11 @@ unsigned long long SizeBelow(const wchar_t* folder, bool* ok) {
 }
 
 }  // namespace
+
+void ClearReadOnly(const wchar_t* path, DWORD attributes) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+}
 
 int CreateFolderChain(const wchar_t* path) {
     if (IsEmptyText(path)) return 0;

@@ -8,6 +8,10 @@
 // folder paths with a trailing "\". A drive prefix such as "C:" counts as existing.
 int CreateFolderChain(const wchar_t* path);
 
+// Clears the read-only attribute (attributes are path's, as read) where it would stop a delete
+// or an overwrite; nothing for a path that does not exist.
+void ClearReadOnly(const wchar_t* path, DWORD attributes);
+
 // Mode 1: empties and recreates the folder (returns 1; 0 when a link in its place could not be
 // removed). Other modes: creates it if missing (1 if created, 0 if it already existed).
 int PrepareFolder(const wchar_t* path, int mode);

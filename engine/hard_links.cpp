@@ -2,14 +2,13 @@
 
 #include "base/handles.h"
 #include "base/text.h"
+#include "engine/folders.h"
 
 namespace {
 
 // Deletes path, read-only or not.
 bool DeleteAnyFile(const wchar_t* path) {
-    DWORD attributes = GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+    ClearReadOnly(path, GetFileAttributesW(path));
     return DeleteFileW(path) != 0;
 }
 
