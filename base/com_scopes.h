@@ -3,6 +3,9 @@
 // out.
 #include <windows.h>
 #include <objbase.h>
+#include <oleauto.h>
+
+#include "base/handles.h"
 
 // The component library on the calling thread for as long as the object lives. Uninitialises
 // only what it initialised itself.
@@ -36,4 +39,41 @@ public:
 
 private:
     T* memory_;
+};
+
+// A string for an automation call (SysAllocString), freed with SysFreeString.
+struct ComStringTraits {
+    using Type = BSTR;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type s) { ::SysFreeString(s); }
+};
+using ComString = UniqueHandle<ComStringTraits>;
+
+// A VARIANT argument for an automation call, cleared (its string freed) when the object goes.
+class ComVariant {
+public:
+    ComVariant() { VariantInit(&value_); }
+    ~ComVariant() { VariantClear(&value_); }
+    ComVariant(const ComVariant&) = delete;
+    ComVariant& operator=(const ComVariant&) = delete;
+    void SetInt(LONG value) {
+        VariantClear(&value_);
+        V_VT(&value_) = VT_I4;
+        V_I4(&value_) = value;
+    }
+    // false when the string cannot be allocated (the variant is then empty).
+    bool SetText(const wchar_t* text) {
+        VariantClear(&value_);
+        BSTR copy = SysAllocString(text);
+        if (!copy) return false;
+        V_VT(&value_) = VT_BSTR;
+        V_BSTR(&value_) = copy;
+        return true;
+    }
+    // For calls that take a VARIANT by value: a view the callee does not own.
+    const VARIANT& get() const { return value_; }
+    VARIANT* address() { return &value_; }
+
+private:
+    VARIANT value_;
 };

@@ -7,3 +7,6 @@
 
 // "ZephynSetup: <call> <subject>: error <code>". subject may be null.
 void TraceFailedCall(const wchar_t* call, const wchar_t* subject, DWORD error);
+
+// "ZephynSetup: <what> <subject>": a way the installer took that a debugger should know of.
+void TraceNote(const wchar_t* what, const wchar_t* subject);

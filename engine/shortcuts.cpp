@@ -1,6 +1,5 @@
 #include "engine/shortcuts.h"
 
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include "base/com_scopes.h"
@@ -156,10 +155,4 @@ int CreateShortcuts(HWND window, const wchar_t* workFolder, short* counter, Inst
     wchar_t osName[MAX_PATH] = L"";
     if (options.taskbarOption) GetOSName(osName);
     return CreateShortcutsOn(osName, window, workFolder, counter, options);
-}
-
-void LaunchClient(const wchar_t* installDir) {
-    wchar_t launcher[MAX_PATH];
-    if (IsEmptyText(installDir) || !FormatClientLauncher(installDir, launcher)) return;
-    ShellExecuteW(nullptr, L"open", launcher, nullptr, installDir, SW_SHOWNORMAL);
 }

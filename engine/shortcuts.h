@@ -27,6 +27,3 @@ int CreateStartMenuShortcut(const wchar_t* target, const wchar_t* folderName, co
                             const wchar_t* description);
 // A link in the current user's quick-launch folder, then the shell's "TaskbarPin" verb on it.
 int PinToTaskbar(const wchar_t* target, const wchar_t* name, const wchar_t* description);
-
-// Starts the installed client's launcher.
-void LaunchClient(const wchar_t* installDir);

@@ -1,6 +1,6 @@
 #include "pages/end_view.h"
 
-#include "engine/shortcuts.h"
+#include "engine/client_launch.h"
 #include "pages/main_wnd.h"
 #include "pages/page_texts.h"
 #include "res/resource_ids.h"
@@ -49,9 +49,12 @@ int CEndView::OnClick(CUIControl* control) {
 
 int CEndView::Finish() {
     if (!window) return 1;
+    // Asking the desktop's shell is a call into another process, and the thread takes messages
+    // while it waits: a close request among them takes this page away. The window stays.
+    CUIWindow* host = window;
     InstallOptions options = {};
     if (owner) owner->GetInstallOptions(&options);
     if (options.launchOption && options.installDir[0]) LaunchClient(options.installDir);
-    window->DestroyNativeWindow();
+    host->DestroyNativeWindow();
     return 1;
 }

@@ -10,7 +10,11 @@
 //   e2e_spy release       lets a worker held on the progress page go on (ZEPHYN_SPY_HOLD_MS,
 //                         see e2e_spy_hook.dll), or lets it pass when the hold comes later.
 //   e2e_spy osname        prints the platform's name as the installer's GetOSName gives it.
+//   e2e_spy parent PROGRAM
+//                         prints the program name of the process that started the running
+//                         process of that program name (empty when that one has ended).
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <wchar.h>
 
@@ -128,6 +132,31 @@ int OsName() {
     return 0;
 }
 
+// The process list's program names are bare file names.
+int Parent(const wchar_t* program) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 2;
+    PROCESSENTRY32W entry = {sizeof entry};
+    DWORD parent = 0;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, program) == 0) {
+            parent = entry.th32ParentProcessID;
+            found = true;
+        }
+    }
+    for (BOOL more = found && Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == parent) {
+            PrintUtf8(entry.szExeFile);
+            break;
+        }
+    }
+    CloseHandle(snapshot);
+    if (!found) return 3;
+    PrintUtf8(L"\n");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -137,6 +166,8 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0) return CloseWhenInstalling(argv[2]);
     if (argc >= 2 && wcscmp(argv[1], L"release") == 0) return Release();
     if (argc >= 2 && wcscmp(argv[1], L"osname") == 0) return OsName();
-    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | release | osname\n");
+    if (argc >= 3 && wcscmp(argv[1], L"parent") == 0) return Parent(argv[2]);
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | release | osname"
+              L" | parent PROGRAM\n");
     return 1;
 }

@@ -4,6 +4,9 @@
 
 #include <shlobj.h>
 
+#include <vector>
+
+#include "engine/client_launch.h"
 #include "engine/folders.h"
 #include "pages/end_view.h"
 #include "pages/error_view.h"
@@ -31,6 +34,65 @@ const POINT kStartMenuBox = InInputPage(layout::kStartMenuCheck, 6, 6);
 const POINT kStartMenuLabel = InInputPage(layout::kStartMenuCheck, 70, 6);  // its caption, right of the box
 const POINT kTaskbarBox = InInputPage(layout::kTaskbarCheck, 6, 6);
 
+// Records how the finish page starts the client, in the order asked.
+class FakeClientStarter : public CClientStarter {
+public:
+    ElevationKind Elevation() override { return elevation; }
+    int StartAsDesktopUser(const wchar_t* file, const wchar_t* folder, int showCommand) override {
+        Record(L"shell", file, folder, showCommand);
+        return shellAnswers;
+    }
+    void StartDirectly(const wchar_t* file, const wchar_t* folder, int showCommand) override {
+        Record(L"direct", file, folder, showCommand);
+    }
+    void Record(const wchar_t* how, const wchar_t* file, const wchar_t* folder, int showCommand) {
+        calls.push_back(std::wstring(how) + L" " + file + L" in " + folder + L" show " + std::to_wstring(showCommand));
+    }
+
+    ElevationKind elevation = kElevationDefault;
+    int shellAnswers = 1;
+    std::vector<std::wstring> calls;
+};
+
+// Collects what the program says to a debugger while it lives: the platform raises the text as
+// an exception that a debugger, or a vectored handler like this one, sees first. One at a time.
+class DebugTraceRecorder {
+public:
+    DebugTraceRecorder() : handler_(AddVectoredExceptionHandler(1, &DebugTraceRecorder::Catch)) { current_ = this; }
+    ~DebugTraceRecorder() {
+        RemoveVectoredExceptionHandler(handler_);
+        current_ = nullptr;
+    }
+    DebugTraceRecorder(const DebugTraceRecorder&) = delete;
+    DebugTraceRecorder& operator=(const DebugTraceRecorder&) = delete;
+    bool Saw(const std::string& part) const { return text_.find(part) != std::string::npos; }
+
+private:
+    static LONG CALLBACK Catch(EXCEPTION_POINTERS* pointers) {
+        const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+        // The ANSI text: the plain form's first pair, the wide form's (newer platforms) second.
+        int pair = record->ExceptionCode == DBG_PRINTEXCEPTION_C ? 0 : record->ExceptionCode == 0x4001000A ? 2 : -1;
+        if (current_ && pair >= 0 && record->NumberParameters >= static_cast<DWORD>(pair + 2))
+            current_->text_.append(reinterpret_cast<const char*>(record->ExceptionInformation[pair + 1]),
+                                   static_cast<size_t>(record->ExceptionInformation[pair]));
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static DebugTraceRecorder* current_;
+    void* handler_;
+    std::string text_;
+};
+DebugTraceRecorder* DebugTraceRecorder::current_ = nullptr;
+
+// Puts a starter in place for as long as it lives.
+class StarterInPlace {
+public:
+    explicit StarterInPlace(CClientStarter* starter) { SetClientStarter(starter); }
+    ~StarterInPlace() { SetClientStarter(nullptr); }
+    StarterInPlace(const StarterInPlace&) = delete;
+    StarterInPlace& operator=(const StarterInPlace&) = delete;
+};
+
 class PageFlowTest : public PageTest {
 protected:
     void Click(POINT point) { PageTest::Click(point.x, point.y); }
@@ -45,6 +107,21 @@ protected:
         int checked = -1;
         box->GetCheck(&checked);
         return checked;
+    }
+    // Opens the window with these choices stored, lets the worker report success and presses
+    // "完 成 安 装". The window's handle from before the press; null when the finish page is missing.
+    HWND PressFinish(int launch, const wchar_t* installDir) {
+        OpenMainWindow();
+        InstallOptions options = {};
+        options.launchOption = launch;
+        wcscpy(options.installDir, installDir);
+        if (!window.StoreInstallOptions(options) || !window.CreateProgressPage()) return nullptr;
+        SendMessageW(Handle(), WM_SETUP_NOTIFY, 7, 0);
+        if (!window.GetFinishPage()) return nullptr;
+        HWND hwnd = Handle();
+        PageTest::Click(layout::kFinishPage.x + layout::kFinishButton.x + layout::kFinishButton.width / 2,
+                        layout::kFinishPage.y + layout::kFinishButton.y + layout::kFinishButton.height / 2);
+        return hwnd;
     }
     void ExpectRefused(const std::wstring& folder, const wchar_t* message) {
         SetFolder(folder);
@@ -151,20 +228,45 @@ TEST_F(PageFlowTest, CancelEndsTheInstallerWithoutOptions) {
     EXPECT_EQ(0, window.GetInstallOptions(&stored));
 }
 
+TEST_F(PageFlowTest, FinishAsksTheDesktopShellOnlyWhenElevated) {
+    const std::wstring shell = L"shell C:\\Corvane\\zephyn\\qxlauncher.exe in C:\\Corvane\\zephyn show 1";
+    const std::wstring direct = L"direct C:\\Corvane\\zephyn\\qxlauncher.exe in C:\\Corvane\\zephyn show 1";
+    struct Case {
+        const char* what;
+        ElevationKind elevation;
+        int shellAnswers;
+        int launch;
+        std::vector<std::wstring> calls;
+    } cases[] = {
+        {"elevated: the shell starts it", kElevationFull, 1, 1, {shell}},
+        {"elevated, no desktop shell: started here", kElevationFull, 0, 1, {shell, direct}},
+        {"account control off", kElevationDefault, 1, 1, {direct}},
+        {"filtered token", kElevationLimited, 1, 1, {direct}},
+        {"XP", kElevationUnknown, 1, 1, {direct}},
+        {"not asked for", kElevationFull, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        FakeClientStarter starter;
+        starter.elevation = c.elevation;
+        starter.shellAnswers = c.shellAnswers;
+        StarterInPlace inPlace(&starter);
+        DebugTraceRecorder trace;
+        HWND hwnd = PressFinish(c.launch, L"C:\\Corvane\\zephyn");
+        ASSERT_NE(nullptr, hwnd) << c.what;
+        EXPECT_EQ(c.calls, starter.calls) << c.what;
+        // A direct start after the shell did not answer says so to a debugger.
+        EXPECT_EQ(c.calls.size() == 2, trace.Saw("no desktop shell answered")) << c.what;
+        EXPECT_FALSE(IsWindow(hwnd)) << c.what;
+        EXPECT_TRUE(Pump());
+    }
+}
+
 TEST_F(PageFlowTest, FinishButtonClosesTheInstaller) {
     for (int launch : {0, 1}) {
-        OpenMainWindow();
-        InstallOptions options = {};
-        options.launchOption = launch;
-        // A folder without a launcher: starting it fails quietly and changes nothing else.
-        wcscpy(options.installDir, L"C:\\no-such-folder\\zephyn");
-        ASSERT_TRUE(window.StoreInstallOptions(options));
-        ASSERT_TRUE(window.CreateProgressPage());
-        SendMessageW(Handle(), WM_SETUP_NOTIFY, 7, 0);
-        ASSERT_NE(nullptr, window.GetFinishPage());
-        HWND hwnd = Handle();
-        PageTest::Click(layout::kFinishPage.x + layout::kFinishButton.x + layout::kFinishButton.width / 2,
-                        layout::kFinishPage.y + layout::kFinishButton.y + layout::kFinishButton.height / 2);
+        // A folder without a launcher: starting it fails quietly and changes nothing else. The
+        // platform's own starter: under Wine that is the desktop shell's route.
+        HWND hwnd = PressFinish(launch, L"C:\\no-such-folder\\zephyn");
+        ASSERT_NE(nullptr, hwnd) << launch;
         EXPECT_FALSE(IsWindow(hwnd)) << launch;
         EXPECT_TRUE(Pump());
     }

@@ -1,6 +1,7 @@
 // The plain decisions of the install steps, and the installed-items map.
 #include <gtest/gtest.h>
 
+#include "engine/client_launch.h"
 #include "engine/folders.h"
 #include "engine/installed_items.h"
 #include "engine/removal.h"
@@ -100,6 +101,28 @@ TEST(ShortcutDecisionTest, QuickLaunchOnlyWhenAskedAndNotOnTen) {
         {1, L"10", false}, {0, L"7", false}, {0, L"10", false}, {1, L"10.0", true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.pin, ShouldPinToTaskbar(c.option, c.os)) << c.option << " " << c.os;
+}
+
+TEST(LaunchDecisionTest, OnlyAnElevatedRunGoesThroughTheDesktopShell) {
+    struct Case {
+        const char* what;
+        ElevationKind elevation;
+        bool shellAnswered;
+        LaunchWay way;
+    } cases[] = {
+        {"account control restart, shell answers", kElevationFull, true, kLaunchThroughDesktopShell},
+        {"account control restart, no desktop shell", kElevationFull, false, kLaunchDirectlyWithoutShell},
+        {"account control off or unfiltered administrator", kElevationDefault, false, kLaunchDirectly},
+        {"the same, a shell that would answer", kElevationDefault, true, kLaunchDirectly},
+        {"filtered token", kElevationLimited, true, kLaunchDirectly},
+        {"XP", kElevationUnknown, false, kLaunchDirectly},
+        {"XP, a shell that would answer", kElevationUnknown, true, kLaunchDirectly},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.way, DecideLaunchWay(c.elevation, c.shellAnswered)) << c.what;
+        // The shell is asked exactly where its answer matters.
+        EXPECT_EQ(c.elevation == kElevationFull, RunsAboveDesktopUser(c.elevation)) << c.what;
+    }
 }
 
 TEST(PathTest, DriveFormAndExistence) {
