@@ -26,8 +26,6 @@ public:
     // Opens for writing, creating the file or replacing its whole content; others may read and
     // write it meanwhile (the installer's progress monitor measures the growing files).
     int CreateAlways(const wchar_t* path);
-    // Opens an existing file for reading from its start.
-    int OpenForReading(const wchar_t* path);
     // 1 when all count bytes were written.
     int Write(const void* bytes, size_t count);
     // Reads up to capacity bytes; *got is 0 at the end of the file. 0 on a read error.

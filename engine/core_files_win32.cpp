@@ -10,12 +10,6 @@ int CCoreFile::CreateAlways(const wchar_t* path) {
     return handle_.valid();
 }
 
-int CCoreFile::OpenForReading(const wchar_t* path) {
-    handle_.attach(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                               nullptr));
-    return handle_.valid();
-}
-
 int CCoreFile::Write(const void* bytes, size_t count) {
     const unsigned char* at = static_cast<const unsigned char*>(bytes);
     while (count > 0) {

@@ -16,12 +16,6 @@ int CCoreFile::CreateAlways(const wchar_t* path) {
     return handle_.valid();
 }
 
-int CCoreFile::OpenForReading(const wchar_t* path) {
-    std::string host = HostPathFromCore(path);
-    handle_.attach(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-    return handle_.valid();
-}
-
 int CCoreFile::Write(const void* bytes, size_t count) {
     const char* at = static_cast<const char*>(bytes);
     while (count > 0) {
