@@ -11,8 +11,18 @@ import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-LAYOUT = ["zephyn/qxlauncher.exe", "zephyn/Uninstall.exe", "zephyn/UnInit00.exe",
-          "appdata/configure/configure.ini", "appdata/configure/info.ini", "update_all.exe"]
+
+
+def load_package_command():
+    """./package as a module, for its pieces."""
+    loader = importlib.machinery.SourceFileLoader("package_command", os.path.join(ROOT, "package"))
+    command = importlib.util.module_from_spec(importlib.util.spec_from_loader("package_command", loader))
+    loader.exec_module(command)
+    return command
+
+
+# The client layout the installer relies on, as ./package reads it from the installer's table.
+LAYOUT = [name.replace("\\", "/") for name in load_package_command().CLIENT_LAYOUT]
 
 
 class PackageCommandTest(unittest.TestCase):
@@ -118,10 +128,7 @@ class PackageCommandTest(unittest.TestCase):
                 self.assertEqual(self.snapshot(), before)
 
     def test_the_installer_reaches_its_place_only_through_a_private_folder(self):
-        loader = importlib.machinery.SourceFileLoader("package_command", os.path.join(ROOT, "package"))
-        spec = importlib.util.spec_from_loader("package_command", loader)
-        command = importlib.util.module_from_spec(spec)
-        loader.exec_module(command)
+        command = load_package_command()
         built = os.path.join(self.work, "built.exe")
         with open(built, "wb") as f:
             f.write(b"MZ the new installer")
