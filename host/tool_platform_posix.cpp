@@ -12,7 +12,7 @@
 #include <new>
 
 #include "base/posix_handles.h"
-#include "host/host_path.h"
+#include "core/host_path.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LzmaEnc.h"
-#include "engine/core_files.h"
-#include "engine/package_format.h"
+#include "core/core_files.h"
+#include "core/package_format.h"
 #include "tools/case_clash.h"
 #include "tools/console.h"
 #include "tools/tool_platform.h"

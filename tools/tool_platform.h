@@ -3,7 +3,7 @@
 // and its files as they were listed, a package file's bytes, absolute paths, and names
 // compared as the file system compares them. payload.exe uses tool_platform_win32.cpp; the build host's packer (the same commands,
 // built natively) uses host/tool_platform_posix.cpp. Paths and names are UTF-16 units, as in
-// engine/core_files.h.
+// core/core_files.h.
 #include <stddef.h>
 #include <stdint.h>
 

@@ -38,9 +38,9 @@
 
 #include "LzmaDec.h"
 #include "LzmaEnc.h"
-#include "engine/package_format.h"
-#include "engine/package_unpack.h"
-#include "host/host_path.h"
+#include "core/package_format.h"
+#include "core/package_unpack.h"
+#include "core/host_path.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

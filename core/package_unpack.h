@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "engine/core_files.h"
-#include "engine/package_format.h"
-#include "engine/package_stream.h"
+#include "core/core_files.h"
+#include "core/package_format.h"
+#include "core/package_stream.h"
 
 // Why an unpacking failed, for the payload tool's messages.
 struct UnpackReport {

@@ -1,4 +1,4 @@
-#include "engine/package_unpack.h"
+#include "core/package_unpack.h"
 
 #include <wchar.h>
 

@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/package_format.h"
+#include "core/package_format.h"
 
 enum DecodeFault {
     kDecodeOk,

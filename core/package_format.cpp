@@ -1,4 +1,4 @@
-#include "engine/package_format.h"
+#include "core/package_format.h"
 
 #include <string.h>
 
@@ -32,7 +32,7 @@ bool IsDeviceDigit(wchar_t c) {
 #define DEVICE_NAME(name)
 #define NUMBERED_DEVICE(name)
 #define DEVICE_DIGIT(digit) if (c == digit) return true;
-#include "engine/device_names.def"
+#include "core/device_names.def"
 #undef DEVICE_NAME
 #undef NUMBERED_DEVICE
 #undef DEVICE_DIGIT
@@ -48,7 +48,7 @@ bool IsReservedDevice(const wchar_t* component, size_t length) {
 #define NUMBERED_DEVICE(name) \
     if (base == sizeof(name) && IsDeviceDigit(component[base - 1]) && SameLetters(component, base - 1, name)) return true;
 #define DEVICE_DIGIT(digit)
-#include "engine/device_names.def"
+#include "core/device_names.def"
 #undef DEVICE_NAME
 #undef NUMBERED_DEVICE
 #undef DEVICE_DIGIT

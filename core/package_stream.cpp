@@ -1,4 +1,4 @@
-#include "engine/package_stream.h"
+#include "core/package_stream.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -8,7 +8,7 @@
 #include <new>
 
 #include "LzmaDec.h"
-#include "engine/core_thread.h"
+#include "core/core_thread.h"
 
 namespace {
 
