@@ -13,9 +13,9 @@
 namespace {
 
 // The programs an installed client may have running, relative to its folder.
-const wchar_t* const kClientProgramFormats[] = {
-    L"%ls\\qxlauncher.exe",   L"%ls\\zephyn.exe",    L"%ls\\download.exe",        L"%ls\\update_part.exe",
-    L"%ls\\UnInit00.exe",     L"%ls\\Uninstall.exe", L"%ls\\tools\\qxr\\QXR.exe",
+const wchar_t* const kClientPrograms[] = {
+    kClientLauncherName, L"zephyn.exe",           L"download.exe",          L"update_part.exe",
+    kClientUnInitName,   kClientUninstallerName, L"tools\\qxr\\QXR.exe",
 };
 
 bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
@@ -68,11 +68,13 @@ void ListClientPrograms(const wchar_t* workFolder, const wchar_t* updaterFolder,
     if (!programs) return;
     programs->count = 0;
     if (workFolder) {
-        for (const wchar_t* format : kClientProgramFormats)
-            if (FormatText(programs->paths[programs->count], MAX_PATH, format, workFolder)) ++programs->count;
+        for (const wchar_t* program : kClientPrograms)
+            if (FormatText(programs->paths[programs->count], MAX_PATH, L"%ls\\%ls", workFolder, program))
+                ++programs->count;
     }
     // The updater's folder ends with "\"; nothing is put between.
-    if (updaterFolder && FormatText(programs->paths[programs->count], MAX_PATH, L"%lsapp\\update_all.exe", updaterFolder))
+    if (updaterFolder && FormatText(programs->paths[programs->count], MAX_PATH, L"%lsapp\\%ls", updaterFolder,
+                                    kClientUpdaterName))
         ++programs->count;
 }
 

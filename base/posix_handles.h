@@ -2,6 +2,7 @@
 // Owning wrappers for POSIX resources, for the code that also builds on the build
 // host (the package core and the payload tool). One close function, one type, as for the
 // Windows handles.
+#include <dirent.h>
 #include <stddef.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,6 +34,27 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// A folder being read with readdir; released with closedir (which also closes the descriptor
+// it was opened from with fdopendir).
+class DirectoryStream {
+public:
+    DirectoryStream() = default;
+    explicit DirectoryStream(DIR* dir) : dir_(dir) {}
+    ~DirectoryStream() { reset(); }
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+
+    DIR* get() const { return dir_; }
+    explicit operator bool() const { return dir_ != nullptr; }
+    void reset() {
+        if (dir_) ::closedir(dir_);
+        dir_ = nullptr;
+    }
+
+private:
+    DIR* dir_ = nullptr;
 };
 
 // A read-only mapping made with mmap; released with munmap.

@@ -22,7 +22,7 @@
 #include "engine/payload.h"
 #include "engine/product.h"
 #include "engine/setup_thread.h"
-#include "engine/sha256.h"
+#include "core/sha256.h"
 
 namespace {
 

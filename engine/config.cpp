@@ -122,8 +122,8 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
     wchar_t itemsFile[MAX_PATH];
     wchar_t launcher[MAX_PATH];
     if (!FormatText(configureFolder, MAX_PATH, L"%ls\\configure", dataFolder) ||
-        !FormatText(infoFile, MAX_PATH, L"%ls\\info.ini", configureFolder) ||
-        !FormatText(settingsFile, MAX_PATH, L"%ls\\configure.ini", configureFolder) ||
+        !FormatText(infoFile, MAX_PATH, L"%ls\\%ls", configureFolder, kClientInfoFileName) ||
+        !FormatText(settingsFile, MAX_PATH, L"%ls\\%ls", configureFolder, kClientSettingsFileName) ||
         !FormatText(itemsFile, MAX_PATH, L"%ls\\itemConfigure.ini", configureFolder) ||
         !FormatClientLauncher(options.installDir, launcher))
         return 0;

@@ -22,7 +22,7 @@ void SendCopyFailed(HWND window) {
 int CopySharedData(HWND window, const wchar_t* workFolder) {
     wchar_t source[MAX_PATH];
     wchar_t target[MAX_PATH];
-    if (!FormatText(source, MAX_PATH, L"%ls\\app\\appdata", workFolder) || !GetSharedDataFolder(target)) return 0;
+    if (!FormatText(source, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientDataFolderName) || !GetSharedDataFolder(target)) return 0;
     return CopyFolder(source, target, window);
 }
 

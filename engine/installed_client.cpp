@@ -3,8 +3,6 @@
 #include "base/text.h"
 #include "engine/register.h"
 
-const wchar_t kClientFolderName[] = L"zephyn";
-const wchar_t kClientLauncherName[] = L"qxlauncher.exe";
 const wchar_t kClientSettingsKey[] = L"Software\\zephyn";
 
 int ReadInstalledClientFolder(wchar_t (&folder)[MAX_PATH]) {
@@ -18,5 +16,5 @@ int FormatClientLauncher(const wchar_t* installDir, wchar_t (&path)[MAX_PATH]) {
 }
 
 int FormatClientUninstaller(const wchar_t* installDir, wchar_t (&path)[MAX_PATH]) {
-    return FormatText(path, MAX_PATH, L"%ls\\UnInit00.exe", installDir);
+    return FormatText(path, MAX_PATH, L"%ls\\%ls", installDir, kClientUnInitName);
 }

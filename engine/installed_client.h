@@ -3,11 +3,11 @@
 // in its folder that the installer names in links, registry values and profiles.
 #include <windows.h>
 
-// "zephyn": the client's own folder name wherever it has one (appended to the chosen
-// installation folder, in the package, in the machine-wide and per-user data folders).
-extern const wchar_t kClientFolderName[];
-// "qxlauncher.exe": the program that starts the client, in its folder.
-extern const wchar_t kClientLauncherName[];
+// kClientFolderName ("zephyn"): the client's own folder name wherever it has one (appended to
+// the chosen installation folder, in the package, in the machine-wide and per-user data
+// folders); kClientLauncherName ("qxlauncher.exe"): the program that starts the client, in
+// its folder; and the other names of the client's layout.
+#include "engine/client_layout.h"
 
 // Under HKEY_CURRENT_USER; its "work" value is the installed client's folder.
 extern const wchar_t kClientSettingsKey[];

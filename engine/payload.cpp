@@ -7,11 +7,11 @@
 
 #include "base/debug_trace.h"
 #include "base/text.h"
-#include "engine/core_thread.h"
+#include "core/core_thread.h"
 #include "engine/folders.h"
 #include "engine/notify.h"
 #include "engine/product.h"
-#include "engine/sha256.h"
+#include "core/sha256.h"
 #include "engine/step_texts.h"
 
 const wchar_t kPackageResourceType[] = L"APP";

@@ -7,9 +7,9 @@
 #include <stddef.h>
 
 #include "base/handles.h"
-#include "engine/package_format.h"
-#include "engine/package_stream.h"
-#include "engine/package_unpack.h"
+#include "core/package_format.h"
+#include "core/package_stream.h"
+#include "core/package_unpack.h"
 
 const int kPackageResourceId = 112;
 extern const wchar_t kPackageResourceType[];      // "APP"

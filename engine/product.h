@@ -5,16 +5,12 @@
 #include <wchar.h>
 
 struct ProductInfo {
-    wchar_t productGuid[51];
-    wchar_t productName[11];
-    wchar_t versionedName[31];
+#define RELEASE_TEXT(name, capacity) wchar_t name[capacity];
+#define DERIVED_TEXT(name, capacity) wchar_t name[capacity];
+#include "engine/product_fields.def"
+#undef RELEASE_TEXT
+#undef DERIVED_TEXT
     long long installSize;  // bytes of the unpacked payload
-    wchar_t majorVersion[11];
-    wchar_t minorVersion[11];
-    wchar_t fullVersion[21];
-    wchar_t displayName[51];
-    wchar_t publisher[31];
-    wchar_t publisherUrl[301];
 };
 
 // The running application's product record; null while no application object exists.

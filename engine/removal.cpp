@@ -64,8 +64,8 @@ WORD NativeArchitecture() {
 void StartCurrentUninstaller(HWND window, const wchar_t* workFolder, const wchar_t* installedFolder) {
     wchar_t source[MAX_PATH];
     wchar_t copy[MAX_PATH];
-    if (!FormatText(source, MAX_PATH, L"%ls\\Uninstall.exe", installedFolder) ||
-        !FormatText(copy, MAX_PATH, L"%ls\\Uninstall.exe", workFolder) || !CopyFileW(source, copy, FALSE))
+    if (!FormatText(source, MAX_PATH, L"%ls\\%ls", installedFolder, kClientUninstallerName) ||
+        !FormatText(copy, MAX_PATH, L"%ls\\%ls", workFolder, kClientUninstallerName) || !CopyFileW(source, copy, FALSE))
         return;
     wchar_t arguments[51];
     FormatUninstallerArguments(window, arguments);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "host/host_path.h"
+#include "core/host_path.h"
 
 void WriteConsoleLine(bool error, const wchar_t* prefix, const wchar_t* format, va_list args) {
     // "%hs" is the Windows runtime's narrow string in a wide format; here it is "%s".

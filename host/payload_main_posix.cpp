@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_path.h"
+#include "core/host_path.h"
 #include "tools/payload_commands.h"
 
 int main(int argc, char** argv) {

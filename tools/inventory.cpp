@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/package_format.h"
-#include "engine/package_stream.h"
-#include "engine/package_unpack.h"
+#include "core/package_format.h"
+#include "core/package_stream.h"
+#include "core/package_unpack.h"
 #include "tools/case_clash.h"
 #include "tools/console.h"
 #include "tools/tool_platform.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LzmaEnc.h"
-#include "engine/core_files.h"
-#include "engine/package_format.h"
+#include "core/core_files.h"
+#include "core/package_format.h"
 #include "tools/case_clash.h"
 #include "tools/console.h"
 #include "tools/tool_platform.h"
@@ -20,6 +20,7 @@ namespace {
 struct PackEntry {
     std::wstring name;  // relative, "\" between folders
     uint32_t size;
+    FolderEntry listed;  // as the folder listed it, to check the file that is opened against
 };
 
 void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; }
@@ -33,17 +34,29 @@ struct StreamThunk {
     Owner* owner;  // not owned: the object holding this thunk
 };
 
+const char* DescribeEntryKind(EntryKind kind) {
+    switch (kind) {
+    case kEntryLink: return "a symbolic link or junction";
+    case kEntrySpecial: return "not a file or folder (a FIFO, socket or device)";
+    default: return "a file or folder";
+    }
+}
+
 // Collects the files below root + relative. Empty folders cannot be records; they are named
-// so the vendor knows they will not arrive.
+// so the vendor knows they will not arrive. Anything but files and folders is refused.
 bool CollectFiles(const std::wstring& root, const std::wstring& relative, std::vector<PackEntry>* entries) {
     std::vector<FolderEntry> found;
-    if (!ListFolder(root + L"\\" + relative, &found)) {
+    if (!ListFolder(root, relative, &found)) {
         PrintError(L"cannot read the folder \"%ls\"", (root + L"\\" + relative).c_str());
         return false;
     }
     for (const FolderEntry& entry : found) {
         std::wstring name = relative + entry.name;
-        if (entry.isFolder) {
+        if (entry.kind == kEntryLink || entry.kind == kEntrySpecial) {
+            PrintError(L"\"%ls\" is %hs; only files and folders are packed", name.c_str(), DescribeEntryKind(entry.kind));
+            return false;
+        }
+        if (entry.kind == kEntryFolder) {
             if (!CollectFiles(root, name + L"\\", entries)) return false;
             continue;
         }
@@ -51,7 +64,7 @@ bool CollectFiles(const std::wstring& root, const std::wstring& relative, std::v
             PrintError(L"\"%ls\" is 4 GiB or larger; a record holds less", name.c_str());
             return false;
         }
-        entries->push_back(PackEntry{name, static_cast<uint32_t>(entry.size)});
+        entries->push_back(PackEntry{name, static_cast<uint32_t>(entry.size), entry});
     }
     if (found.empty() && !relative.empty()) PrintError(L"warning: the empty folder \"%ls\" is not packed", relative.c_str());
     return true;
@@ -133,12 +146,16 @@ private:
         pendingAt_ = 0;
         current_ = &entry;
         dataLeft_ = entry.size;
-        std::wstring path = root_ + L"\\" + entry.name;
-        if (!file_.OpenForReading(path.c_str())) {
-            PrintError(L"cannot open \"%ls\"", path.c_str());
+        switch (file_.Open(root_, entry.name, entry.listed)) {
+        case CListedFile::kOpened: return true;
+        case CListedFile::kChanged:
+            PrintError(L"\"%ls\" is no longer the file that was listed (now a link, not a file, or another file)",
+                       entry.name.c_str());
+            return false;
+        default:
+            PrintError(L"cannot open \"%ls\"", (root_ + L"\\" + entry.name).c_str());
             return false;
         }
-        return true;
     }
 
     // Copies the current file's bytes after its header and name; a file whose size changed
@@ -172,7 +189,7 @@ private:
     std::vector<unsigned char> pending_;  // the current record's header and name
     size_t pendingAt_ = 0;
     const PackEntry* current_ = nullptr;  // not owned: an element of entries_
-    CCoreFile file_;
+    CListedFile file_;
     uint32_t dataLeft_ = 0;
     uint64_t produced_ = 0;
     bool failed_ = false;

@@ -1,15 +1,22 @@
 // libFuzzer target over the installer's whole unpacking path: package bytes -> decoder ->
-// record walk -> files in a scratch folder. Built for the build host with AddressSanitizer and
+// record walk -> files. Built for the build host with AddressSanitizer and
 // UndefinedBehaviorSanitizer (host/CMakeLists.txt); scripts/fuzz-package runs it.
 //
 // Every input is unpacked twice, the decoded area reaching the record walk in two different
 // piece sizes. The input passes when
 //   - both unpackings give the same verdict, the same report and the same tree of files, and
 //   - the verdict is the one an independent reading predicts: the area decoded in one call
-//     and walked by the plain loop below, with the host file system's own limits; and
-//   - after a success the output folder holds exactly the files that reading names, each
-//     with its bytes, and nothing else was written anywhere.
+//     and walked by the plain loop below; and
+//   - after a success the output holds exactly the files that reading names, each with its
+//     bytes, and nothing else.
 // Anything else aborts, which libFuzzer records as a finding.
+//
+// The files go to a sink that keeps them in memory and refuses what a file system would (a
+// file where a folder must go, a folder where a file must go): the disk would cost a hundred
+// times the decoding. With ZEPHYN_FUZZ_ON_DISK=1 they go through the core's own file writer
+// into a scratch folder instead, the reading then also predicts the host file system's limits,
+// and nothing may appear outside the output folder: scripts/fuzz-package --on-disk replays the
+// corpus that way, as the slow check of the writer itself.
 //
 // A custom mutator decodes the area, mutates it and compresses it again, so that mutations
 // reach the records and names and not only the compressed bytes; a quarter of the mutations
@@ -31,9 +38,9 @@
 
 #include "LzmaDec.h"
 #include "LzmaEnc.h"
-#include "engine/package_format.h"
-#include "engine/package_unpack.h"
-#include "host/host_path.h"
+#include "core/package_format.h"
+#include "core/package_unpack.h"
+#include "core/host_path.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -48,6 +55,15 @@ const size_t kLargestArea = 1u << 20;
 const uint32_t kLargestDictionary = 16u << 20;
 // The host file system's limit on one name, in bytes.
 const size_t kLargestHostName = 255;
+
+// Whether the files go to disk (the slow check) rather than to memory.
+bool OnDisk() {
+    static const bool onDisk = [] {
+        const char* value = getenv("ZEPHYN_FUZZ_ON_DISK");
+        return value && *value && *value != '0';
+    }();
+    return onDisk;
+}
 
 void* AllocateBlock(void*, size_t size) { return size ? malloc(size) : nullptr; }
 void FreeBlock(void*, void* address) { free(address); }
@@ -92,14 +108,15 @@ bool ValidProperties(const unsigned char* properties) {
 
 uint32_t Load32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
-// The host path of a record name, or "" when the host cannot hold it as a file.
+// The host path of a record name, or "" when the output cannot hold it as a file.
 std::string HostName(const std::wstring& name) {
     std::string path = HostPathFromCore(name.c_str());
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/') continue;
         std::string component = path.substr(start, i - start);
-        if (component.empty() || component == "." || component == ".." || component.size() > kLargestHostName)
+        if (component.empty() || component == "." || component == ".." ||
+            (OnDisk() && component.size() > kLargestHostName))
             return std::string();
         start = i + 1;
     }
@@ -208,8 +225,44 @@ struct Unpacking {
     std::map<std::string, Bytes> tree;
 };
 
+// Keeps each record as a file of a tree in memory, keyed as ListTree keys a folder on disk,
+// and refuses a record where a file system would refuse to create its file.
+class CMemoryTree : public CRecordSink {
+public:
+    explicit CMemoryTree(std::map<std::string, Bytes>* tree) : tree_(tree) {}
+
+    int BeginRecord(const wchar_t* name, uint32_t) override {
+        std::string path = HostPathFromCore(name);
+        if (tree_->count(path + "/")) return 0;  // a folder stands where the file goes
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            if (tree_->count(path.substr(0, slash))) return 0;  // a file stands where a folder goes
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            (*tree_)[path.substr(0, slash + 1)];
+        current_ = &(*tree_)[path];
+        current_->clear();  // a name met twice keeps no tail of the longer file
+        return 1;
+    }
+    int RecordData(const unsigned char* bytes, size_t count) override {
+        current_->insert(current_->end(), bytes, bytes + count);
+        return 1;
+    }
+    int EndRecord() override { return 1; }
+
+private:
+    std::map<std::string, Bytes>* tree_;  // not owned: the unpacking's tree
+    Bytes* current_ = nullptr;             // not owned: an element of tree_
+};
+
 Unpacking Unpack(const unsigned char* package, size_t size, const std::string& output, size_t pieceSize) {
     Unpacking unpacking;
+    if (!OnDisk()) {
+        CMemoryTree tree(&unpacking.tree);
+        UnpackOptions options;
+        options.pieceSize = pieceSize;
+        options.parserThread = false;
+        unpacking.result = UnpackPackageInto(package, size, &tree, &unpacking.report, options);
+        return unpacking;
+    }
     std::wstring folder;
     if (!CorePathFromHost(output.c_str(), &folder)) Finding("scratch folder not UTF-8", output);
     UnpackOptions options;
@@ -267,25 +320,31 @@ size_t SmallPieceSize(const uint8_t* data, size_t size, uint32_t decodedSize) {
     return size ? 1 + data[size / 2] % 23 : 1;
 }
 
-// Compresses area as a package: the properties of the original, the dictionary it names.
+// Compresses area as a package: lc 3, lp 0, pb 2, the fastest level. One encoder for the
+// whole run: a fresh one per mutation spends more on allocating and clearing its match finder
+// than on encoding.
 size_t Compress(const Bytes& area, uint8_t* out, size_t capacity) {
+    static CLzmaEncHandle encoder = [] {
+        CLzmaEncHandle made = LzmaEnc_Create(&g_allocator);
+        CLzmaEncProps props;
+        LzmaEncProps_Init(&props);
+        props.level = 0;
+        props.dictSize = 1 << 16;
+        props.lc = 3;
+        props.lp = 0;
+        props.pb = 2;
+        props.writeEndMark = 0;
+        if (!made || LzmaEnc_SetProps(made, &props) != SZ_OK) Finding("the mutator's encoder cannot be made");
+        return made;
+    }();
     if (capacity < kPackageHeaderSize) return 0;
-    CLzmaEncProps props;
-    LzmaEncProps_Init(&props);
-    props.level = 0;
-    props.dictSize = 1 << 16;
-    props.lc = 3;
-    props.lp = 0;
-    props.pb = 2;
-    props.writeEndMark = 0;
+    SizeT encodedSize = kLzmaPropertiesSize;
+    if (LzmaEnc_WriteProperties(encoder, out + 4, &encodedSize) != SZ_OK) return 0;
     SizeT streamSize = capacity - kPackageHeaderSize;
-    unsigned char encoded[LZMA_PROPS_SIZE];
-    SizeT encodedSize = LZMA_PROPS_SIZE;
-    if (LzmaEncode(out + kPackageHeaderSize, &streamSize, area.data(), area.size(), &props, encoded, &encodedSize, 0,
-                   nullptr, &g_allocator, &g_allocator) != SZ_OK)
+    if (LzmaEnc_MemEncode(encoder, out + kPackageHeaderSize, &streamSize, area.data(), area.size(), 0, nullptr,
+                          &g_allocator, &g_allocator) != SZ_OK)
         return 0;
     StoreLittleEndian(static_cast<uint32_t>(area.size()), out);
-    memcpy(out + 4, encoded, kLzmaPropertiesSize);
     return kPackageHeaderSize + streamSize;
 }
 
@@ -294,15 +353,17 @@ size_t Compress(const Bytes& area, uint8_t* out, size_t capacity) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reading reading = ReadIndependently(data, size);
     if (reading.tooLarge) return 0;
-    const std::string& scratch = ScratchFolder();
+    const std::string scratch = OnDisk() ? ScratchFolder() : std::string();
     uint32_t decodedSize = size >= 4 ? Load32(data) : 0;
     Unpacking a = Unpack(data, size, scratch + "a/", 0);
     Unpacking b = Unpack(data, size, scratch + "b/", SmallPieceSize(data, size, decodedSize));
-    CheckNothingElse(scratch);
+    if (OnDisk()) CheckNothingElse(scratch);
     CheckSame(a, b);
     CheckAgainstReading(a, reading);
-    RemoveTree(scratch + "a/");
-    RemoveTree(scratch + "b/");
+    if (OnDisk()) {
+        RemoveTree(scratch + "a/");
+        RemoveTree(scratch + "b/");
+    }
     return 0;
 }
 
@@ -315,7 +376,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     size_t areaSize = area.size();
     area.resize(areaSize * 2 + 64);
     area.resize(LLVMFuzzerMutate(area.data(), areaSize, area.size()));
-    Bytes package(maxSize);
+    static Bytes package;
+    package.resize(maxSize);
     size_t packed = Compress(area, package.data(), package.size());
     if (packed == 0) return LLVMFuzzerMutate(data, size, maxSize);
     memcpy(data, package.data(), packed);

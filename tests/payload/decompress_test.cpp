@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LzmaDec.h"
-#include "engine/package_stream.h"
+#include "core/package_stream.h"
 #include "engine/payload.h"
 #include "tests/payload/package_builder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/package_format.h"
+#include "core/package_format.h"
 #include "tests/payload/package_builder.h"
 
 namespace {

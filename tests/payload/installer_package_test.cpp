@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/handles.h"
-#include "engine/package_stream.h"
+#include "core/package_stream.h"
 #include "engine/payload.h"
-#include "engine/sha256.h"
+#include "core/sha256.h"
 
 namespace {
 

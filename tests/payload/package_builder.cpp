@@ -8,8 +8,8 @@
 #include "LzmaEnc.h"
 #include "base/handles.h"
 #include "engine/folders.h"
-#include "engine/package_format.h"
-#include "engine/sha256.h"
+#include "core/package_format.h"
+#include "core/sha256.h"
 
 namespace {
 

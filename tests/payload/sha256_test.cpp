@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/sha256.h"
+#include "core/sha256.h"
 #include "package_builder.h"
 
 namespace {

@@ -6,6 +6,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOOL = os.path.join(ROOT, "scripts", "release-file")
@@ -84,6 +85,36 @@ class ReleaseFileTest(unittest.TestCase):
             ({"publisher": ""}, "publisher"),  # an empty string stops the installer at start
             ({"displayName": "a\tb"}, "displayName"),
             ({"productGuid": None}, "productGuid"),  # missing
+            # noncharacters: the manifest would not be well-formed XML
+            ({"productName": "澄溪\uFFFE"}, "productName"),
+            ({"productName": "澄溪\uFFFF"}, "productName"),
+            ({"displayName": "a\uFDD0b"}, "displayName"),
+            ({"publisher": "Corvane \U0001FFFE"}, "publisher"),
+            ({"displayName": "a\U0010FFFFb"}, "displayName"),
+            # device names in every spelling the packer refuses
+            ({"productName": "CONIN$"}, "productName"),
+            ({"productName": "conout$.x"}, "productName"),
+            ({"productName": "COM¹"}, "productName"),
+            ({"productName": "lpt³.exe"}, "productName"),
+            ({"productName": "LPT0"}, "productName"),
+            ({"productName": "AUX .x"}, "productName"),
+            ({"productName": "COM10"}, None),
+            ({"productName": "CONSOLE"}, None),
+            # invisible formatting and direction controls, in every text field
+            ({"productName": "Zephyn\u202Eexe"}, "productName"),  # right-to-left override
+            ({"displayName": "澄溪\u200B视联"}, "displayName"),  # zero width space
+            ({"publisher": "\u2066Corvane\u2069"}, "publisher"),  # isolates
+            ({"publisherUrl": "https://www.corvane.example/\u200E"}, "publisherUrl"),
+            ({"displayName": "a\u00ADb"}, "displayName"),  # soft hyphen
+            ({"displayName": "a\uFEFFb"}, "displayName"),  # zero width no-break space
+            ({"displayName": "a\u2028b"}, "displayName"),  # line separator
+            ({"publisher": "Corvane\u0085"}, "publisher"),  # a C1 control
+            ({"displayName": "مرحبا 澄溪"}, None),  # right-to-left letters are visible text
+            # a user part: read as the host, it is not where the address leads
+            ({"publisherUrl": "https://vendor.example@other.example/"}, "publisherUrl"),
+            ({"publisherUrl": "https://user:secret@www.corvane.example/"}, "publisherUrl"),
+            ({"publisherUrl": "https://[::1/"}, "publisherUrl"),  # not an address at all
+            ({"publisherUrl": "https://www.corvane.example/a@b"}, None),  # in the path it is harmless
         ]
         for change, field in cases:
             with self.subTest(change=change):
@@ -139,35 +170,70 @@ class ReleaseFileTest(unittest.TestCase):
         self.assertFalse(os.path.exists(header) or os.path.exists(manifest))
         self.assertFalse(os.path.exists(stale))
 
-    def test_texts_reach_the_resource_compiler_unchanged(self):
-        fields = sample_fields()
-        fields["publisher"] = 'He said "Hi" \\ & <co>'
-        fields["displayName"] = "澄溪 %s %% 视联"
-        fields["fullVersion"] = "65535.0.1.2.3"
-        fields["majorVersion"] = "65535"
-        fields["minorVersion"] = "0"
-        self.write_fields(fields)
+    def test_accepted_texts_reach_the_resource_compiler_unchanged_and_the_manifest_well_formed(self):
+        # Texts the check lets through that a careless quoting would break.
+        cases = [
+            {"publisher": 'He said "Hi" \\ & <co>', "displayName": "澄溪 %s %% 视联"},
+            {"publisher": "Trailing \\", "displayName": "a\\nb ]]> -- <!--"},
+            {"productName": "😀 𠀀 é", "displayName": "e\u0301 \uFFFD مرحبا"},
+            {"publisher": "澄溪科技", "productName": "Zephyn&'"},
+        ]
+        for change in cases:
+            with self.subTest(change=change):
+                fields = sample_fields()
+                fields.update(change)
+                fields["fullVersion"], fields["majorVersion"], fields["minorVersion"] = "65535.0.1.2.3", "65535", "0"
+                self.write_fields(fields)
+                self.check_generated(fields)
+
+    def check_generated(self, fields):
         header = os.path.join(self.work.name, "zephyn_release.h")
         manifest = os.path.join(self.work.name, "setup.manifest")
         result = self.run_tool("generate", self.path, header, TEMPLATE, manifest)
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(manifest, encoding="utf-8") as f:
             text = f.read()
-        self.assertIn('version="65535.0.1.2"', text)
         self.assertNotIn("@", text)
+        root = ElementTree.fromstring(text.encode("utf-8"))  # raises unless well-formed
+        namespace = "{urn:schemas-microsoft-com:asm.v1}"
+        identity = root.find(namespace + "assemblyIdentity")
+        self.assertEqual(identity.get("version"), "65535.0.1.2")
+        self.assertRegex(identity.get("name"), r"^[A-Za-z0-9]+(\.[A-Za-z0-9]+)*\.Setup$")
+        self.assertEqual(root.find(namespace + "description").text, fields["productName"] + "安装")
+        names = ["productName", "displayName", "publisher", "publisherUrl", "copyright", "setupDescription"]
         script = os.path.join(self.work.name, "t.rc")
         with open(script, "w", encoding="utf-8") as f:
             f.write('#pragma code_page(65001)\n#include "zephyn_release.h"\nSTRINGTABLE\nBEGIN\n'
-                    "  1 ZEPHYN_RELEASE_publisher\n  2 ZEPHYN_RELEASE_displayName\n"
-                    "  3 ZEPHYN_RELEASE_copyright\nEND\n")
+                    + "".join(f"  {i + 1} ZEPHYN_RELEASE_{name}\n" for i, name in enumerate(names)) + "END\n")
         result = subprocess.run(["i686-w64-mingw32-windres", "-c", "65001", "-I", self.work.name, script,
                                  "-O", "res", "-o", os.path.join(self.work.name, "t.res")],
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(os.path.join(self.work.name, "t.res"), "rb") as f:
-            data = f.read().decode("utf-16-le", errors="replace")
-        for text in (fields["publisher"], fields["displayName"], "© " + fields["publisher"]):
-            self.assertIn(text, data)
+            strings = string_table(f.read())
+        expected = [fields[n] for n in names[:4]] + ["© " + fields["publisher"], fields["productName"] + "安装"]
+        self.assertEqual([strings.get(i + 1) for i in range(len(names))], expected)
+
+
+def string_table(res):
+    """The strings of the string tables in a .res file, by id."""
+    strings = {}
+    at = 32  # the empty first entry
+    while at + 8 <= len(res):
+        data_size, header_size = int.from_bytes(res[at:at + 4], "little"), int.from_bytes(res[at + 4:at + 8], "little")
+        header = res[at + 8:at + header_size]
+        data = res[at + header_size:at + header_size + data_size]
+        if header[0:4] == b"\xff\xff\x06\x00" and header[4:6] == b"\xff\xff":  # RT_STRING, numeric name
+            block = int.from_bytes(header[6:8], "little")
+            offset = 0
+            for i in range(16):
+                length = int.from_bytes(data[offset:offset + 2], "little")
+                text = data[offset + 2:offset + 2 + 2 * length].decode("utf-16-le", errors="surrogatepass")
+                if length:
+                    strings[(block - 1) * 16 + i] = text
+                offset += 2 + 2 * length
+        at += (header_size + data_size + 3) & ~3
+    return strings
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #pragma once
-// The files the package core writes and the packer reads: the one place where the core meets
+// The files the package core writes: the one place where the core meets
 // the platform's file system. The installer uses core_files_win32.cpp; the build host's tools
-// and the fuzzer use host/core_files_posix.cpp.
+// and the fuzzer use core_files_posix.cpp.
 //
 // Paths are wide strings of UTF-16 code units with "\" between names, as in a package. Where
 // wchar_t is wider than 16 bits (the build host), each element still holds one UTF-16 unit; the
@@ -26,12 +26,8 @@ public:
     // Opens for writing, creating the file or replacing its whole content; others may read and
     // write it meanwhile (the installer's progress monitor measures the growing files).
     int CreateAlways(const wchar_t* path);
-    // Opens an existing file for reading from its start.
-    int OpenForReading(const wchar_t* path);
     // 1 when all count bytes were written.
     int Write(const void* bytes, size_t count);
-    // Reads up to capacity bytes; *got is 0 at the end of the file. 0 on a read error.
-    int Read(void* bytes, size_t capacity, size_t* got);
     // 1 when the file was open and closed without error (a late write error shows here).
     int Close();
     bool IsOpen() const { return handle_.valid(); }

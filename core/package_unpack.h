@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "engine/core_files.h"
-#include "engine/package_format.h"
-#include "engine/package_stream.h"
+#include "core/core_files.h"
+#include "core/package_format.h"
+#include "core/package_stream.h"
 
 // Why an unpacking failed, for the payload tool's messages.
 struct UnpackReport {
@@ -43,9 +43,14 @@ private:
 struct UnpackOptions {
     size_t pieceSize = 0;                          // see DecodeRecordArea
     std::atomic<uint32_t>* writtenBytes = nullptr;  // see CRecordFileWriter
+    bool parserThread = true;                       // see DecodeRecordArea
 };
 
 // Unpacks size bytes of package into outputFolder. 1 only when the whole stream decoded and
 // every record was written inside the folder; report (may be null) says why not.
 int UnpackPackageBytes(const unsigned char* package, size_t size, const wchar_t* outputFolder, UnpackReport* report,
                        const UnpackOptions& options = UnpackOptions());
+// The same walk into any sink (the fuzzer keeps the files in memory); options.writtenBytes is
+// the caller's sink's business and not looked at.
+int UnpackPackageInto(const unsigned char* package, size_t size, CRecordSink* sink, UnpackReport* report,
+                      const UnpackOptions& options = UnpackOptions());

@@ -1,4 +1,4 @@
-#include "engine/package_unpack.h"
+#include "core/package_unpack.h"
 
 #include <wchar.h>
 
@@ -38,8 +38,8 @@ int CRecordFileWriter::RecordData(const unsigned char* bytes, size_t count) {
 
 int CRecordFileWriter::EndRecord() { return file_.Close(); }
 
-int UnpackPackageBytes(const unsigned char* package, size_t size, const wchar_t* outputFolder, UnpackReport* report,
-                       const UnpackOptions& options) {
+int UnpackPackageInto(const unsigned char* package, size_t size, CRecordSink* sink, UnpackReport* report,
+                      const UnpackOptions& options) {
     UnpackReport ignored;
     if (!report) report = &ignored;
     *report = UnpackReport();
@@ -48,14 +48,23 @@ int UnpackPackageBytes(const unsigned char* package, size_t size, const wchar_t*
         report->decodeFault = kDecodeNoHeader;
         return 0;
     }
-    CRecordFileWriter writer(options.writtenBytes);
-    if (!writer.Begin(outputFolder)) return 0;
-    CRecordParser parser(&writer);
+    CRecordParser parser(sink);
     int ok = DecodeRecordArea(header.properties, kLzmaPropertiesSize, package + kPackageHeaderSize,
                               size - kPackageHeaderSize, header.decodedSize, &parser, &report->decodeFault,
-                              options.pieceSize);
+                              options.pieceSize, options.parserThread);
     report->parseFault = parser.fault();
     report->nameVerdict = parser.nameVerdict();
     report->records = parser.recordsDone();
     return ok;
+}
+
+int UnpackPackageBytes(const unsigned char* package, size_t size, const wchar_t* outputFolder, UnpackReport* report,
+                       const UnpackOptions& options) {
+    CRecordFileWriter writer(options.writtenBytes);
+    // A package too short for its header is refused before the folder is made.
+    if (package && size >= kPackageHeaderSize && !writer.Begin(outputFolder)) {
+        if (report) *report = UnpackReport();
+        return 0;
+    }
+    return UnpackPackageInto(package, size, &writer, report, options);
 }

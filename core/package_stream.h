@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/package_format.h"
+#include "core/package_format.h"
 
 enum DecodeFault {
     kDecodeOk,
@@ -24,7 +24,9 @@ const char* DescribeDecodeFault(DecodeFault fault);
 // produced the whole decoded size and the parser took every record and ended cleanly.
 // Bytes after the point where the decoded size is reached are not looked at. The parser gets
 // the area in pieces of at most pieceSize bytes (0: a size that suits large files); the
-// outcome never depends on it.
+// outcome never depends on it. The parser runs on a thread of its own, so that writing
+// overlaps decoding; with parserThread false it runs on the caller's, piece for piece the
+// same (the fuzzer, whose sink writes nothing, would spend its time switching threads).
 int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, const unsigned char* stream,
                      size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault,
-                     size_t pieceSize = 0);
+                     size_t pieceSize = 0, bool parserThread = true);

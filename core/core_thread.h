@@ -1,7 +1,7 @@
 #pragma once
 // What the package core needs from the platform to overlap decoding with writing: one thread
 // it starts and joins, and counting semaphores to hand buffers back and forth. The installer
-// uses core_thread_win32.cpp; the build host's tools and the fuzzer use host/core_thread_posix.cpp.
+// uses core_thread_win32.cpp; the build host's tools and the fuzzer use core_thread_posix.cpp.
 #include <memory>
 
 class CCoreSemaphore {

@@ -1,4 +1,4 @@
-#include "host/host_path.h"
+#include "core/host_path.h"
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core_thread.h"
+#include "core/core_thread.h"
 
 #include <windows.h>
 

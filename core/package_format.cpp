@@ -1,4 +1,4 @@
-#include "engine/package_format.h"
+#include "core/package_format.h"
 
 #include <string.h>
 
@@ -28,18 +28,30 @@ bool SameLetters(const wchar_t* text, size_t length, const char* word) {
     return i == length && !word[i];
 }
 
-bool IsDeviceDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || c == 0xB9 || c == 0xB2 || c == 0xB3; }
+bool IsDeviceDigit(wchar_t c) {
+#define DEVICE_NAME(name)
+#define NUMBERED_DEVICE(name)
+#define DEVICE_DIGIT(digit) if (c == digit) return true;
+#include "core/device_names.def"
+#undef DEVICE_NAME
+#undef NUMBERED_DEVICE
+#undef DEVICE_DIGIT
+    return false;
+}
 
 // The platform opens these names as devices in any folder, with or without an extension.
 bool IsReservedDevice(const wchar_t* component, size_t length) {
     size_t base = 0;
     while (base < length && component[base] != L'.') ++base;
     while (base > 0 && component[base - 1] == L' ') --base;
-    static const char* const kPlain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* word : kPlain)
-        if (SameLetters(component, base, word)) return true;
-    if (base == 4 && IsDeviceDigit(component[3]))
-        return SameLetters(component, 3, "COM") || SameLetters(component, 3, "LPT");
+#define DEVICE_NAME(name) if (SameLetters(component, base, name)) return true;
+#define NUMBERED_DEVICE(name) \
+    if (base == sizeof(name) && IsDeviceDigit(component[base - 1]) && SameLetters(component, base - 1, name)) return true;
+#define DEVICE_DIGIT(digit)
+#include "core/device_names.def"
+#undef DEVICE_NAME
+#undef NUMBERED_DEVICE
+#undef DEVICE_DIGIT
     return false;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/package_stream.h"
+#include "core/package_stream.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -8,7 +8,7 @@
 #include <new>
 
 #include "LzmaDec.h"
-#include "engine/core_thread.h"
+#include "core/core_thread.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ DecodeFault FaultOfResult(SRes result) {
 // Hands decoded pieces to the parser on a thread of its own, so that writing the files
 // overlaps decoding: the decoder fills one buffer while the parser writes out the ones before.
 // Pieces reach the parser whole and in order; once it stops, later pieces are dropped.
+// Without a thread, each piece is parsed the moment it is submitted.
 class CPieceWriter {
 public:
     explicit CPieceWriter(CRecordParser* parser) : parser_(parser) {}
@@ -63,32 +64,40 @@ public:
     CPieceWriter(const CPieceWriter&) = delete;
     CPieceWriter& operator=(const CPieceWriter&) = delete;
 
-    int Start(size_t bufferSize) {
+    int Start(size_t bufferSize, bool ownThread) {
+        threaded_ = ownThread;
         for (unsigned char*& buffer : buffers_) {
             buffer = new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1];
             if (!buffer) return 0;
         }
+        if (!threaded_) return 1;
         if (!free_.Create(kPieces, kPieces) || !filled_.Create(0, kPieces)) return 0;
         return thread_.Start(&CPieceWriter::Run, this);
     }
 
     // Waits until a buffer is free and lends it out until Submit.
     unsigned char* NextFree() {
-        free_.Wait();
+        if (threaded_) free_.Wait();
         return buffers_[produce_];
     }
     void Submit(size_t count) {
+        if (!threaded_) {
+            if (!stopped_ && !parser_->Feed(buffers_[produce_], count)) stopped_ = true;
+            return;
+        }
         lengths_[produce_] = count;
         produce_ = (produce_ + 1) % kPieces;
         filled_.Release();
     }
     // Lends back a buffer taken with NextFree without handing it on.
-    void Return() { free_.Release(); }
+    void Return() {
+        if (threaded_) free_.Release();
+    }
     bool ParserStopped() const { return stopped_; }
 
     // Sends the end and waits until every piece has been handed on. 1 when the parser took all.
     int Finish() {
-        if (thread_.Started()) {
+        if (threaded_ && thread_.Started()) {
             NextFree();
             Submit(0);
             thread_.Join();
@@ -114,6 +123,7 @@ private:
     unsigned char* buffers_[kPieces] = {};
     size_t lengths_[kPieces] = {};
     int produce_ = 0;
+    bool threaded_ = true;
     std::atomic<bool> stopped_{false};
     CCoreSemaphore free_, filled_;
     CCoreThread thread_;  // last: joined before the semaphores and buffers go
@@ -212,7 +222,7 @@ const char* DescribeDecodeFault(DecodeFault fault) {
 
 int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, const unsigned char* stream,
                      size_t streamSize, uint32_t decodedSize, CRecordParser* parser, DecodeFault* fault,
-                     size_t pieceSize) {
+                     size_t pieceSize, bool parserThread) {
     DecodeFault ignored;
     if (!fault) fault = &ignored;
     *fault = kDecodeBadProperties;
@@ -233,7 +243,7 @@ int DecodeRecordArea(const unsigned char* properties, size_t propertiesSize, con
     if (pieceSize == 0) pieceSize = kDecodeStep;
     size_t bufferSize = decodedSize < pieceSize ? decodedSize : pieceSize;
     CPieceWriter pieces(parser);
-    if (!pieces.Start(bufferSize)) {
+    if (!pieces.Start(bufferSize, parserThread)) {
         *fault = kDecodeNoMemory;
         return 0;
     }

@@ -1,5 +1,5 @@
 // The package core's file seam on the build host.
-#include "engine/core_files.h"
+#include "core/core_files.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,17 +8,11 @@
 
 #include <string>
 
-#include "host/host_path.h"
+#include "core/host_path.h"
 
 int CCoreFile::CreateAlways(const wchar_t* path) {
     std::string host = HostPathFromCore(path);
     handle_.attach(open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return handle_.valid();
-}
-
-int CCoreFile::OpenForReading(const wchar_t* path) {
-    std::string host = HostPathFromCore(path);
-    handle_.attach(open(host.c_str(), O_RDONLY | O_CLOEXEC));
     return handle_.valid();
 }
 
@@ -32,17 +26,6 @@ int CCoreFile::Write(const void* bytes, size_t count) {
         count -= static_cast<size_t>(written);
     }
     return 1;
-}
-
-int CCoreFile::Read(void* bytes, size_t capacity, size_t* got) {
-    *got = 0;
-    while (true) {
-        ssize_t read = ::read(handle_.get(), bytes, capacity);
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) return 0;
-        *got = static_cast<size_t>(read);
-        return 1;
-    }
 }
 
 int CCoreFile::Close() {

@@ -1,5 +1,5 @@
 // The package core's thread seam on the build host.
-#include "engine/core_thread.h"
+#include "core/core_thread.h"
 
 #include <errno.h>
 #include <pthread.h>
