@@ -4,6 +4,7 @@
 #include "page_test_support.h"
 
 #include <oleacc.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -233,6 +234,56 @@ INSTANTIATE_TEST_SUITE_P(Controls, DisabledWindowTest,
                                          DisabledCase{L"浏览", false}, DisabledCase{L"浏览", true},
                                          DisabledCase{L"创建开始菜单快捷", false},
                                          DisabledCase{L"创建开始菜单快捷", true}));
+
+// The folder picker's own message loop runs the steps below while Browse waits for it on the
+// input page; the page goes away under it (as a press on "安 装" would take it, were presses
+// not refused), and the picker then returns a folder.
+class PickerTest : public AccessiblePagesTest {
+protected:
+    static PickerTest* running;
+    HWND picker = nullptr;
+    HRESULT pressWhilePicking = S_OK;
+    bool enabledWhilePicking = true;
+    int ticks = 0;
+
+    static BOOL CALLBACK FindPicker(HWND hwnd, LPARAM self) {
+        PickerTest* test = reinterpret_cast<PickerTest*>(self);
+        if (GetWindow(hwnd, GW_OWNER) != test->Handle() || !IsWindowVisible(hwnd)) return TRUE;
+        test->picker = hwnd;
+        return FALSE;
+    }
+    static void CALLBACK WhilePicking(HWND, UINT, UINT_PTR timer, DWORD) {
+        PickerTest* test = running;
+        EnumThreadWindows(GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(test));
+        if (!test->picker) {
+            if (++test->ticks > 300) KillTimer(nullptr, timer);  // no picker after 30 s: give up
+            return;
+        }
+        KillTimer(nullptr, timer);
+        test->enabledWhilePicking = IsWindowEnabled(test->Handle()) != FALSE;
+        test->pressWhilePicking = test->object->accDoDefaultAction(AccessibleChild(test->Id(L"安 装")));
+        test->window.DestroyInputPage();
+        // A real folder, so that the picker hands one back.
+        SendMessageW(test->picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(L"C:\\windows"));
+        PostMessageW(test->picker, WM_COMMAND, IDOK, 0);
+    }
+};
+PickerTest* PickerTest::running = nullptr;
+
+TEST_F(PickerTest, APageThatWentWhileThePickerRanIsNotTouchedAfterIt) {
+    Open();
+    running = this;
+    ASSERT_NE(0u, SetTimer(nullptr, 0, 100, WhilePicking));
+    EXPECT_EQ(0, window.GetInputPage()->Browse());
+    running = nullptr;
+    ASSERT_NE(nullptr, picker) << "the picker came up";
+    EXPECT_FALSE(enabledWhilePicking);
+    EXPECT_TRUE(FAILED(pressWhilePicking));
+    Pump();
+    EXPECT_EQ(0, host.calls);
+    EXPECT_TRUE(IsWindow(Handle()));
+    EXPECT_EQ(nullptr, window.GetInputPage());
+}
 
 TEST_F(AccessiblePagesTest, FocusThisOnTheFolderBoxTypesWhereTheCaretIs) {
     Open();
