@@ -39,7 +39,7 @@ protected:
 
 private:
     template <typename T>
-    int ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* values);
+    int ReplacePerState(T (ButtonLook::*field)[kStateCount], const T* values);
     template <typename T>
-    int ReadPerState(T (ButtonStyle::*field)[kStateCount], T* out);
+    int ReadPerState(T (ButtonLook::*field)[kStateCount], T* out);
 };
