@@ -101,10 +101,12 @@ void CUIEdit::MakeCaret(int offset) {
 }
 
 void CUIEdit::OnWindowFocusChanged(int windowFocused) {
-    if (!focused || !Ready()) return;
+    if (!windowFocused) {
+        RemoveCaret();
+        return;
+    }
     // Made again even when this edit believes it has it: another window may have taken it.
-    if (windowFocused) MakeCaret(model.CaretOffset());
-    else RemoveCaret();
+    if (focused && Ready() && TakesInput() && page->IsShown()) MakeCaret(model.CaretOffset());
 }
 
 int CUIEdit::OnKillFocus() {
