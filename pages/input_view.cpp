@@ -30,11 +30,7 @@ static const int kLaunchCheckId = 209;
 
 static const UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
 
-CInputView::CInputView(CMainWnd* ownerWindow)
-    : owner(ownerWindow), folderLabel(nullptr), agreementLink(nullptr), folderEdit(nullptr),
-      browseButton(nullptr), installButton(nullptr), cancelButton(nullptr),
-      startMenuCheck(nullptr), taskbarCheck(nullptr), launchCheck(nullptr),
-      agreementCheck(nullptr) {}
+CInputView::CInputView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 
 CInputView::~CInputView() { Release(); }
 
@@ -123,16 +119,7 @@ int CInputView::OnDestroy() {
 }
 
 void CInputView::Release() {
-    DestroyPageControl(agreementCheck);
-    DestroyPageControl(browseButton);
-    DestroyPageControl(installButton);
-    DestroyPageControl(cancelButton);
-    DestroyPageControl(launchCheck);
-    DestroyPageControl(taskbarCheck);
-    DestroyPageControl(startMenuCheck);
-    DestroyPageControl(folderEdit);
-    DestroyPageControl(agreementLink);
-    DestroyPageControl(folderLabel);
+    ownedControls.DestroyAll();
     panel.Release();
     pageFont.reset();
     editImage.reset();
