@@ -8,7 +8,7 @@
 
 static const int kFinishButtonId = 401;
 
-CEndView::CEndView(CMainWnd* ownerWindow) : owner(ownerWindow), finishButton(nullptr) {}
+CEndView::CEndView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 
 CEndView::~CEndView() { Release(); }
 
@@ -36,7 +36,7 @@ int CEndView::OnDestroy() {
 }
 
 void CEndView::Release() {
-    DestroyPageControl(finishButton);
+    ownedControls.DestroyAll();
     buttonImage.reset();
     panel.Release();
     pageFont.reset();

@@ -5,11 +5,11 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/button.h"
 #include "ui/handlers.h"
 #include "ui/view.h"
 
 class CMainWnd;
-class CUIButton;
 
 class CEndView : public CUIView, public CUIButtonHandler {
 public:
@@ -28,8 +28,9 @@ private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
+    PageControlList ownedControls;
+    PageControl<CUIButton> finishButton{ownedControls};
     PageImage buttonImage;
-    std::unique_ptr<CUIButton> finishButton;
     GdiObject pageFont;
     PagePanel panel;
 };

@@ -10,8 +10,7 @@
 static const int kMessageTextId = 501;
 static const int kCloseIconId = 502;
 
-CErrorView::CErrorView(CMainWnd* ownerWindow)
-    : owner(ownerWindow), messageText(nullptr), closeIcon(nullptr) {}
+CErrorView::CErrorView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 
 CErrorView::~CErrorView() { Release(); }
 
@@ -44,8 +43,7 @@ int CErrorView::OnDestroy() {
 }
 
 void CErrorView::Release() {
-    DestroyPageControl(messageText);
-    DestroyPageControl(closeIcon);
+    ownedControls.DestroyAll();
     stripPicture.reset();
     iconStrip.reset();
     stripFont.reset();

@@ -5,12 +5,12 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/button.h"
 #include "ui/handlers.h"
+#include "ui/text.h"
 #include "ui/view.h"
 
 class CMainWnd;
-class CUIButton;
-class CUIText;
 
 class CErrorView : public CUIView, public CUIButtonHandler {
 public:
@@ -30,9 +30,11 @@ private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    std::unique_ptr<CUIText> messageText;
+    // The controls, in the order the page takes them away.
+    PageControlList ownedControls;
+    PageControl<CUIText> messageText{ownedControls};
+    PageControl<CUIButton> closeIcon{ownedControls};
     PageImage iconStrip;
-    std::unique_ptr<CUIButton> closeIcon;
     GdiObject stripFont;
     PageImage stripPicture;
 };

@@ -28,14 +28,9 @@ static const int kStartMenuCheckId = 207;
 static const int kTaskbarCheckId = 208;
 static const int kLaunchCheckId = 209;
 
-// BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE
-static const UINT kBrowseFlags = 0x45;
+static const UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
 
-CInputView::CInputView(CMainWnd* ownerWindow)
-    : owner(ownerWindow), folderLabel(nullptr), agreementLink(nullptr), folderEdit(nullptr),
-      browseButton(nullptr), installButton(nullptr), cancelButton(nullptr),
-      startMenuCheck(nullptr), taskbarCheck(nullptr), launchCheck(nullptr),
-      agreementCheck(nullptr) {}
+CInputView::CInputView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 
 CInputView::~CInputView() { Release(); }
 
@@ -124,16 +119,7 @@ int CInputView::OnDestroy() {
 }
 
 void CInputView::Release() {
-    DestroyPageControl(agreementCheck);
-    DestroyPageControl(browseButton);
-    DestroyPageControl(installButton);
-    DestroyPageControl(cancelButton);
-    DestroyPageControl(launchCheck);
-    DestroyPageControl(taskbarCheck);
-    DestroyPageControl(startMenuCheck);
-    DestroyPageControl(folderEdit);
-    DestroyPageControl(agreementLink);
-    DestroyPageControl(folderLabel);
+    ownedControls.DestroyAll();
     panel.Release();
     pageFont.reset();
     editImage.reset();
@@ -206,7 +192,12 @@ int CInputView::Browse() {
     browse.lpszTitle = title;
     browse.ulFlags = kBrowseFlags;
     wchar_t path[MAX_PATH] = L"";
+    // The picker runs a message loop of its own, and whatever it dispatches (another program's
+    // WM_CLOSE, a posted message) may take this page away: from here on the page is touched
+    // only while it is still the window's input page.
+    CMainWnd* mainWindow = owner;
     CoTaskMemory<ITEMIDLIST> picked(SHBrowseForFolderW(&browse));
+    if (!mainWindow || mainWindow->GetInputPage() != this) return 0;
     if (!picked || !SHGetPathFromIDListW(picked.get(), path) || !path[0] || !folderEdit) return 0;
     return folderEdit->SetText(path);
 }

@@ -7,15 +7,15 @@
 #include "base/handles.h"
 #include "engine/options.h"
 #include "pages/page_kit.h"
+#include "ui/button.h"
+#include "ui/check.h"
+#include "ui/edit.h"
 #include "ui/edit_handler.h"
 #include "ui/handlers.h"
+#include "ui/text.h"
 #include "ui/view.h"
 
 class CMainWnd;
-class CUIButton;
-class CUICheck;
-class CUIEdit;
-class CUIText;
 
 class CInputView : public CUIView,
                    public CUIButtonHandler,
@@ -52,20 +52,22 @@ private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    std::unique_ptr<CUIText> folderLabel;
-    std::unique_ptr<CUIText> agreementLink;
+    // The controls, in the order the page takes them away.
+    PageControlList ownedControls;
+    PageControl<CUICheck> agreementCheck{ownedControls};
+    PageControl<CUIButton> browseButton{ownedControls};
+    PageControl<CUIButton> installButton{ownedControls};
+    PageControl<CUIButton> cancelButton{ownedControls};
+    PageControl<CUICheck> launchCheck{ownedControls};
+    PageControl<CUICheck> taskbarCheck{ownedControls};
+    PageControl<CUICheck> startMenuCheck{ownedControls};
+    PageControl<CUIEdit> folderEdit{ownedControls};
+    PageControl<CUIText> agreementLink{ownedControls};
+    PageControl<CUIText> folderLabel{ownedControls};
     PageImage editImage;
-    std::unique_ptr<CUIEdit> folderEdit;
     PageImage buttonImage;
-    std::unique_ptr<CUIButton> browseButton;
-    std::unique_ptr<CUIButton> installButton;
-    std::unique_ptr<CUIButton> cancelButton;
     PageImage checkOffImage;
     PageImage checkOnImage;
-    std::unique_ptr<CUICheck> startMenuCheck;
-    std::unique_ptr<CUICheck> taskbarCheck;
-    std::unique_ptr<CUICheck> launchCheck;
-    std::unique_ptr<CUICheck> agreementCheck;
     GdiObject pageFont;
     PagePanel panel;
 };

@@ -14,8 +14,8 @@
 #include "ui/button.h"
 #include "ui/progress.h"
 
-// SC_MOVE with the caption hit code: the system moves the window while the button is held.
-static const WPARAM kDragWindowCommand = 0xF012;
+// A move as if the caption were dragged: the system moves the window while the button is held.
+static const WPARAM kDragWindowCommand = SC_MOVE | HTCAPTION;
 // A status text longer than this is cut; the page shows one line of 340 pixels anyway.
 static const size_t kStatusTextCapacity = 1024;
 

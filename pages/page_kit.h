@@ -80,5 +80,48 @@ int DestroyPageControl(std::unique_ptr<Control>& field) {
     return result;
 }
 
+// The controls a page owns, listed once, where they are declared: each PageControl field adds
+// itself to its page's list when the page is constructed, and DestroyAll takes them away in
+// declaration order (off the page, deleted, the field emptied). A page declares its list before
+// its controls.
+class PageControlList {
+public:
+    PageControlList() = default;
+    PageControlList(const PageControlList&) = delete;
+    PageControlList& operator=(const PageControlList&) = delete;
+
+    // A field past the capacity is not listed: its control is still deleted with the page.
+    void Add(void* field, void (*destroy)(void* field)) {
+        if (count_ < kCapacity) entries_[count_++] = Entry{field, destroy};
+    }
+    void DestroyAll() {
+        for (size_t i = 0; i < count_; ++i) entries_[i].destroy(entries_[i].field);
+    }
+
+private:
+    static const size_t kCapacity = 16;
+    struct Entry {
+        void* field;
+        void (*destroy)(void* field);
+    };
+    Entry entries_[kCapacity] = {};
+    size_t count_ = 0;
+};
+
+// A control field of a page: owns its control like a std::unique_ptr and is on the page's list.
+template <typename Control>
+class PageControl : public std::unique_ptr<Control> {
+public:
+    explicit PageControl(PageControlList& list) { list.Add(this, &DestroyField); }
+    PageControl(const PageControl&) = delete;
+    PageControl& operator=(const PageControl&) = delete;
+
+private:
+    static void DestroyField(void* field) {
+        std::unique_ptr<Control>& owner = *static_cast<PageControl*>(field);
+        DestroyPageControl(owner);
+    }
+};
+
 // The id the reporting control was created with; 0 without one.
 int ControlId(CUIControl* control);

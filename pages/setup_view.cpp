@@ -11,9 +11,7 @@ static const int kStatusTextId = 301;
 static const int kLabelTextId = 302;
 static const int kProgressBarId = 303;
 
-CSetupView::CSetupView(CMainWnd* ownerWindow)
-    : owner(ownerWindow), labelText(nullptr), statusText(nullptr), progressBar(nullptr),
-      installStarted(0) {}
+CSetupView::CSetupView(CMainWnd* ownerWindow) : owner(ownerWindow), installStarted(0) {}
 
 CSetupView::~CSetupView() { Release(); }
 
@@ -72,9 +70,7 @@ int CSetupView::OnDestroy() {
 }
 
 void CSetupView::Release() {
-    DestroyPageControl(progressBar);
-    DestroyPageControl(statusText);
-    DestroyPageControl(labelText);
+    ownedControls.DestroyAll();
     trackImage.reset();
     fillImage.reset();
     panel.Release();

@@ -6,11 +6,11 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/progress.h"
+#include "ui/text.h"
 #include "ui/view.h"
 
 class CMainWnd;
-class CUIProgress;
-class CUIText;
 
 class CSetupView : public CUIView {
 public:
@@ -33,11 +33,13 @@ private:
     void Release();
 
     CMainWnd* owner;  // not owned: the window that owns this page
-    std::unique_ptr<CUIText> labelText;
-    std::unique_ptr<CUIText> statusText;
+    // The controls, in the order the page takes them away.
+    PageControlList ownedControls;
+    PageControl<CUIProgress> progressBar{ownedControls};
+    PageControl<CUIText> statusText{ownedControls};
+    PageControl<CUIText> labelText{ownedControls};
     PageImage trackImage;
     PageImage fillImage;
-    std::unique_ptr<CUIProgress> progressBar;
     GdiObject font;
     PagePanel panel;
     int installStarted;

@@ -14,8 +14,7 @@ static const int kCloseButtonId = 102;
 static const int kVersionTextId = 104;
 static const int kBannerImageId = 101;
 
-CShowView::CShowView(CMainWnd*)
-    : bannerImage(nullptr), minimizeButton(nullptr), closeButton(nullptr), versionText(nullptr) {}
+CShowView::CShowView(CMainWnd*) {}
 
 CShowView::~CShowView() { Release(); }
 
@@ -64,10 +63,7 @@ int CShowView::OnDestroy() {
 }
 
 void CShowView::Release() {
-    DestroyPageControl(bannerImage);
-    DestroyPageControl(closeButton);
-    DestroyPageControl(minimizeButton);
-    DestroyPageControl(versionText);
+    ownedControls.DestroyAll();
     bannerPicture.reset();
     minimizeStrip.reset();
     closeStrip.reset();

@@ -5,13 +5,13 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/button.h"
 #include "ui/handlers.h"
+#include "ui/image.h"
+#include "ui/text.h"
 #include "ui/view.h"
 
 class CMainWnd;
-class CUIButton;
-class CUIImage;
-class CUIText;
 
 class CShowView : public CUIView, public CUIButtonHandler {
 public:
@@ -32,12 +32,14 @@ public:
 private:
     void Release();
 
+    // The controls, in the order the page takes them away.
+    PageControlList ownedControls;
+    PageControl<CUIImage> bannerImage{ownedControls};
+    PageControl<CUIButton> closeButton{ownedControls};
+    PageControl<CUIButton> minimizeButton{ownedControls};
+    PageControl<CUIText> versionText{ownedControls};  // absent without a running application
     PageImage bannerPicture;
-    std::unique_ptr<CUIImage> bannerImage;
     PageImage minimizeStrip;
-    std::unique_ptr<CUIButton> minimizeButton;
     PageImage closeStrip;
-    std::unique_ptr<CUIButton> closeButton;
-    std::unique_ptr<CUIText> versionText;       // absent without a running application
     GdiObject bannerFont;
 };

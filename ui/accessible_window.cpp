@@ -34,6 +34,16 @@ CUIAccessibleWindow* CUIAccessibleWindow::Create(CUIWindow* window) {
     return new (std::nothrow) CUIAccessibleWindow(window);
 }
 
+// The tree at the moment of a call, and the element of it that a call names.
+struct CUIAccessibleWindow::Element {
+    CUIControl* control = nullptr;  // null for the client itself
+    RECT rect = {};                 // client coordinates
+    UIAccessFacts facts;
+    size_t place = 0;               // the control's index in items
+    UIAccessItem items[CUIWindow::kMaxAccessItems];
+    size_t count = 0;
+};
+
 // A copy of text for the caller, who frees it; E_OUTOFMEMORY without memory, S_FALSE (and no
 // string) for an empty or absent text, as the platform's controls answer.
 static HRESULT ReturnText(const wchar_t* text, BSTR* out) {
@@ -43,53 +53,56 @@ static HRESULT ReturnText(const wchar_t* text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-static void ReturnLong(long id, VARIANT* out) {
+static HRESULT ReturnLong(long id, VARIANT* out) {
     ::VariantInit(out);
     out->vt = VT_I4;
     out->lVal = id;
+    return S_OK;
 }
 
-HRESULT CUIAccessibleWindow::Find(const VARIANT& child, CUIControl** control, RECT* rect,
-                                  UIAccessFacts* facts) {
-    *control = nullptr;
+// The VARIANT that names the client object itself.
+static VARIANT AccessibleSelf() {
+    VARIANT self;
+    ReturnLong(CHILDID_SELF, &self);
+    return self;
+}
+
+static void Empty(BSTR* out) { *out = nullptr; }
+static void Empty(VARIANT* out) { ::VariantInit(out); }
+static void Empty(IDispatch** out) { *out = nullptr; }
+
+HRESULT CUIAccessibleWindow::Find(const VARIANT& child, Element* element) {
     if (!window || !window->GetHandle()) return CO_E_OBJNOTCONNECTED;
     if (child.vt != VT_I4) return E_INVALIDARG;
+    element->count = window->CollectAccessItems(element->items, CUIWindow::kMaxAccessItems, 0);
     if (child.lVal == CHILDID_SELF) {
-        ::GetClientRect(window->GetHandle(), rect);
+        ::GetClientRect(window->GetHandle(), &element->rect);
         return S_OK;
     }
-    UIAccessItem items[CUIWindow::kMaxAccessItems];
-    size_t count = window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
-    if (child.lVal < 1 || static_cast<size_t>(child.lVal) > count) return E_INVALIDARG;
-    *control = items[child.lVal - 1].control;
-    *rect = items[child.lVal - 1].rect;
-    (*control)->GetAccessFacts(facts);
-    return S_OK;
+    for (size_t i = 0; i < element->count; ++i) {
+        CUIControl* control = element->items[i].control;
+        if (control->GetAccessId() != child.lVal) continue;
+        element->control = control;
+        element->rect = element->items[i].rect;
+        element->place = i;
+        control->GetAccessFacts(&element->facts);
+        return S_OK;
+    }
+    return E_INVALIDARG;
 }
 
-template <typename Pick>
-HRESULT CUIAccessibleWindow::ChildNumber(const VARIANT& child, VARIANT* out, Pick pick) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    ReturnLong(pick(control, facts), out);
-    return S_OK;
+template <typename Act>
+HRESULT CUIAccessibleWindow::OnChild(const VARIANT& child, Act act) {
+    Element element;
+    HRESULT found = Find(child, &element);
+    return FAILED(found) ? found : act(element);
 }
 
-template <typename Pick>
-HRESULT CUIAccessibleWindow::ChildText(const VARIANT& child, BSTR* out, Pick pick) {
+template <typename Out, typename Act>
+HRESULT CUIAccessibleWindow::Answer(Out* out, const VARIANT& child, Act act) {
     if (!out) return E_POINTER;
-    *out = nullptr;
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    return ReturnText(pick(control, facts), out);
+    Empty(out);
+    return OnChild(child, [&](const Element& element) { return act(element, out); });
 }
 
 // ---- IUnknown and IDispatch ----------------------------------------------------------------
@@ -98,6 +111,11 @@ HRESULT CUIAccessibleWindow::QueryInterface(REFIID iid, void** out) {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
         *out = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (iid == IID_IEnumVARIANT) {
+        *out = static_cast<IEnumVARIANT*>(this);
         AddRef();
         return S_OK;
     }
@@ -142,61 +160,62 @@ HRESULT CUIAccessibleWindow::get_accParent(IDispatch** out) {
 HRESULT CUIAccessibleWindow::get_accChildCount(long* out) {
     if (!out) return E_POINTER;
     *out = 0;
-    if (!window || !window->GetHandle()) return CO_E_OBJNOTCONNECTED;
-    UIAccessItem items[CUIWindow::kMaxAccessItems];
-    *out = static_cast<long>(window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0));
-    return S_OK;
+    return OnChild(AccessibleSelf(), [out](const Element& element) {
+        *out = static_cast<long>(element.count);
+        return S_OK;
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accChild(VARIANT child, IDispatch** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
     // The controls are simple elements of this object, reached by child id, not objects.
-    return control ? S_FALSE : E_INVALIDARG;
+    return Answer(out, child, [](const Element& element, IDispatch**) {
+        return element.control ? S_FALSE : E_INVALIDARG;
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accName(VARIANT child, BSTR* out) {
-    wchar_t title[256] = L"";
-    return ChildText(child, out, [&](CUIControl* control, const UIAccessFacts& facts) {
-        if (control) return facts.name;
+    return Answer(out, child, [this](const Element& element, BSTR* text) {
+        if (element.control) return ReturnText(element.facts.name, text);
+        wchar_t title[256] = L"";
         window->GetText(title, 256);
-        return static_cast<const wchar_t*>(title);
+        return ReturnText(title, text);
     });
 }
 
 HRESULT CUIAccessibleWindow::get_accValue(VARIANT child, BSTR* out) {
-    return ChildText(child, out, [](CUIControl*, const UIAccessFacts& facts) { return facts.value; });
+    return Answer(out, child, [](const Element& element, BSTR* text) {
+        return ReturnText(element.facts.value, text);
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accDescription(VARIANT child, BSTR* out) {
-    return ChildText(child, out, [](CUIControl*, const UIAccessFacts&) -> const wchar_t* { return nullptr; });
+    return Answer(out, child, [](const Element&, BSTR* text) { return ReturnText(nullptr, text); });
 }
 
 HRESULT CUIAccessibleWindow::get_accRole(VARIANT child, VARIANT* out) {
-    return ChildNumber(child, out, [](CUIControl*, const UIAccessFacts& facts) {
-        // The client itself has no role of a control: AccessRoleNumber calls it the client.
-        return AccessRoleNumber(facts.role);
+    // The client itself has no role of a control: AccessRoleNumber calls it the client.
+    return Answer(out, child, [](const Element& element, VARIANT* role) {
+        return ReturnLong(AccessRoleNumber(element.facts.role), role);
     });
 }
 
 HRESULT CUIAccessibleWindow::get_accState(VARIANT child, VARIANT* out) {
-    return ChildNumber(child, out, [this](CUIControl* control, const UIAccessFacts& facts) {
-        if (!control) {
-            HWND hwnd = window->GetHandle();
-            long state = STATE_SYSTEM_FOCUSABLE;
-            if (::GetFocus() == hwnd) state |= STATE_SYSTEM_FOCUSED;
-            if (!::IsWindowEnabled(hwnd)) state |= STATE_SYSTEM_UNAVAILABLE;
-            return state;
+    return Answer(out, child, [this](const Element& element, VARIANT* state) {
+        HWND hwnd = window->GetHandle();
+        // Under a modal dialog nothing of the window can be used, whatever its own flags say.
+        int windowEnabled = ::IsWindowEnabled(hwnd) ? 1 : 0;
+        if (!element.control) {
+            long bits = STATE_SYSTEM_FOCUSABLE;
+            if (::GetFocus() == hwnd) bits |= STATE_SYSTEM_FOCUSED;
+            if (!windowEnabled) bits |= STATE_SYSTEM_UNAVAILABLE;
+            return ReturnLong(bits, state);
         }
         int enabled = 0;
-        control->IsEnabled(&enabled);
-        return AccessStateBits(facts, enabled, control->IsKeyboardStop(),
-                               window->GetFocusControl() == control);
+        element.control->IsEnabled(&enabled);
+        return ReturnLong(AccessStateBits(element.facts, enabled && windowEnabled,
+                                          element.control->IsKeyboardStop(),
+                                          window->GetFocusControl() == element.control),
+                          state);
     });
 }
 
@@ -219,19 +238,13 @@ HRESULT CUIAccessibleWindow::get_accKeyboardShortcut(VARIANT child, BSTR* out) {
 }
 
 HRESULT CUIAccessibleWindow::get_accFocus(VARIANT* out) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    if (!window || !window->GetHandle()) return CO_E_OBJNOTCONNECTED;
-    UIAccessItem items[CUIWindow::kMaxAccessItems];
-    size_t count = window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
-    for (size_t i = 0; i < count; ++i) {
-        if (items[i].control != window->GetFocusControl()) continue;
-        ReturnLong(static_cast<long>(i + 1), out);
-        return S_OK;
-    }
-    if (::GetFocus() != window->GetHandle()) return S_FALSE;
-    ReturnLong(CHILDID_SELF, out);
-    return S_OK;
+    return Answer(out, AccessibleSelf(), [this](const Element& element, VARIANT* focus) {
+        for (size_t i = 0; i < element.count; ++i)
+            if (element.items[i].control == window->GetFocusControl())
+                return ReturnLong(element.items[i].control->GetAccessId(), focus);
+        if (::GetFocus() != window->GetHandle()) return S_FALSE;
+        return ReturnLong(CHILDID_SELF, focus);
+    });
 }
 
 HRESULT CUIAccessibleWindow::get_accSelection(VARIANT* out) {
@@ -241,108 +254,191 @@ HRESULT CUIAccessibleWindow::get_accSelection(VARIANT* out) {
 }
 
 HRESULT CUIAccessibleWindow::get_accDefaultAction(VARIANT child, BSTR* out) {
-    return ChildText(child, out, [](CUIControl*, const UIAccessFacts& facts) { return facts.action; });
+    return Answer(out, child, [](const Element& element, BSTR* text) {
+        return ReturnText(element.facts.action, text);
+    });
 }
 
 HRESULT CUIAccessibleWindow::accSelect(long flags, VARIANT child) {
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
-    if (!control || !control->IsKeyboardStop()) return S_FALSE;
-    if (window->GetFocusControl() == control) return S_OK;
-    return window->SetFocusControl(control) ? S_OK : S_FALSE;
+    return OnChild(child, [&](const Element& element) -> HRESULT {
+        if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
+        if (!element.control || !element.control->IsKeyboardStop()) return S_FALSE;
+        if (!window->AcceptsAccessActions()) return E_FAIL;
+        if (window->GetFocusControl() == element.control) return S_OK;
+        // As Tab does: the edit's insertion point goes where its caret is drawn.
+        return window->FocusByKeyboard(element.control) ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT CUIAccessibleWindow::accLocation(long* left, long* top, long* width, long* height,
                                          VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
     *left = *top = *width = *height = 0;
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    POINT origin = {rect.left, rect.top};
-    ::ClientToScreen(window->GetHandle(), &origin);
-    *left = origin.x;
-    *top = origin.y;
-    *width = rect.right - rect.left;
-    *height = rect.bottom - rect.top;
-    return S_OK;
+    return OnChild(child, [&](const Element& element) {
+        POINT origin = {element.rect.left, element.rect.top};
+        ::ClientToScreen(window->GetHandle(), &origin);
+        *left = origin.x;
+        *top = origin.y;
+        *width = element.rect.right - element.rect.left;
+        *height = element.rect.bottom - element.rect.top;
+        return S_OK;
+    });
 }
 
 HRESULT CUIAccessibleWindow::accNavigate(long direction, VARIANT start, VARIANT* out) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(start, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    long count = 0;
-    get_accChildCount(&count);
-    long target = 0;
-    if (!control) {
-        if (direction == NAVDIR_FIRSTCHILD) target = 1;
-        else if (direction == NAVDIR_LASTCHILD) target = count;
-        else return S_FALSE;
-    } else if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT) {
-        target = start.lVal + 1;
-    } else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT) {
-        target = start.lVal - 1;
-    } else {
-        return S_FALSE;
-    }
-    if (target < 1 || target > count) return S_FALSE;
-    ReturnLong(target, out);
-    return S_OK;
+    return Answer(out, start, [direction](const Element& element, VARIANT* target) -> HRESULT {
+        // Places are counted from 1 here, so that 0 means "none".
+        size_t place = 0;
+        if (!element.control) {
+            if (direction == NAVDIR_FIRSTCHILD) place = 1;
+            else if (direction == NAVDIR_LASTCHILD) place = element.count;
+        } else if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT) {
+            place = element.place + 2;
+        } else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT) {
+            place = element.place;
+        }
+        if (place < 1 || place > element.count) return S_FALSE;
+        return ReturnLong(element.items[place - 1].control->GetAccessId(), target);
+    });
 }
 
 HRESULT CUIAccessibleWindow::accHitTest(long x, long y, VARIANT* out) {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    if (!window || !window->GetHandle()) return CO_E_OBJNOTCONNECTED;
-    POINT point = {x, y};
-    ::ScreenToClient(window->GetHandle(), &point);
-    UIAccessItem items[CUIWindow::kMaxAccessItems];
-    size_t count = window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
-    // Controls lie on pictures (the banner's buttons): the smallest one under the point is
-    // the one a person sees there.
-    long best = 0;
-    long long bestArea = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const RECT& rect = items[i].rect;
-        if (!::PtInRect(&rect, point)) continue;
-        long long area = static_cast<long long>(rect.right - rect.left) * (rect.bottom - rect.top);
-        if (!best || area < bestArea) {
-            best = static_cast<long>(i + 1);
-            bestArea = area;
+    return Answer(out, AccessibleSelf(), [&](const Element& element, VARIANT* hit) {
+        POINT point = {x, y};
+        ::ScreenToClient(window->GetHandle(), &point);
+        // Controls lie on pictures (the banner's buttons): the smallest one under the point is
+        // the one a person sees there.
+        const UIAccessItem* best = nullptr;
+        long long bestArea = 0;
+        for (size_t i = 0; i < element.count; ++i) {
+            const RECT& rect = element.items[i].rect;
+            if (!::PtInRect(&rect, point)) continue;
+            long long area = static_cast<long long>(rect.right - rect.left) * (rect.bottom - rect.top);
+            if (!best || area < bestArea) {
+                best = &element.items[i];
+                bestArea = area;
+            }
         }
-    }
-    if (best) {
-        ReturnLong(best, out);
-        return S_OK;
-    }
-    RECT client;
-    ::GetClientRect(window->GetHandle(), &client);
-    if (!::PtInRect(&client, point)) return S_FALSE;
-    ReturnLong(CHILDID_SELF, out);
-    return S_OK;
+        if (best) return ReturnLong(best->control->GetAccessId(), hit);
+        if (!::PtInRect(&element.rect, point)) return S_FALSE;
+        return ReturnLong(CHILDID_SELF, hit);
+    });
 }
 
 HRESULT CUIAccessibleWindow::accDoDefaultAction(VARIANT child) {
-    CUIControl* control;
-    RECT rect;
-    UIAccessFacts facts;
-    HRESULT found = Find(child, &control, &rect, &facts);
-    if (FAILED(found)) return found;
-    if (!control || !facts.action) return DISP_E_MEMBERNOTFOUND;
-    if (!control->TakesInput()) return E_FAIL;
-    return window->PostDefaultAction(control) ? S_OK : E_FAIL;
+    return OnChild(child, [this](const Element& element) -> HRESULT {
+        if (!element.control || !element.facts.action) return DISP_E_MEMBERNOTFOUND;
+        // Nothing is queued under a modal dialog: its caller waits on the stack for the page the
+        // action might take away.
+        if (!window->AcceptsAccessActions() || !element.control->TakesInput()) return E_FAIL;
+        return window->PostDefaultAction(element.control) ? S_OK : E_FAIL;
+    });
 }
 
 HRESULT CUIAccessibleWindow::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 HRESULT CUIAccessibleWindow::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+
+// ---- the children's ids ------------------------------------------------------------------------
+
+namespace {
+
+// Ids in reading order and the place of the next one to hand out.
+struct AccessIdCursor {
+    long ids[CUIWindow::kMaxAccessItems] = {};
+    ULONG count = 0;
+    ULONG place = 0;
+
+    HRESULT Next(ULONG wanted, VARIANT* out, ULONG* fetched) {
+        if (fetched) *fetched = 0;
+        if (!out && wanted) return E_POINTER;
+        ULONG given = 0;
+        for (; given < wanted && place < count; ++given) ReturnLong(ids[place++], &out[given]);
+        if (fetched) *fetched = given;
+        return given == wanted ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG skipped) {
+        ULONG left = place < count ? count - place : 0;
+        place += skipped < left ? skipped : left;
+        return skipped <= left ? S_OK : S_FALSE;
+    }
+};
+
+// What Clone hands out: the ids as they were, with no way back to a window that may go.
+class AccessIdSnapshot : public IEnumVARIANT {
+public:
+    explicit AccessIdSnapshot(const AccessIdCursor& from) : cursor(from) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IEnumVARIANT) return E_NOINTERFACE;
+        *out = static_cast<IEnumVARIANT*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = ::InterlockedDecrement(&refs);
+        if (!left) delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* out, ULONG* fetched) override {
+        return cursor.Next(wanted, out, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG skipped) override { return cursor.Skip(skipped); }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        cursor.place = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override { return CloneCursor(cursor, out); }
+
+    static HRESULT CloneCursor(const AccessIdCursor& cursor, IEnumVARIANT** out) {
+        if (!out) return E_POINTER;
+        *out = new (std::nothrow) AccessIdSnapshot(cursor);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    virtual ~AccessIdSnapshot() = default;
+    AccessIdCursor cursor;
+    LONG refs = 1;
+};
+
+}  // namespace
+
+// The children as they are now, from the place this object's enumeration has reached; the
+// place goes back into the object after act.
+template <typename Act>
+static HRESULT WithCursor(CUIWindow* window, ULONG* enumPlace, Act act) {
+    if (!window || !window->GetHandle()) return CO_E_OBJNOTCONNECTED;
+    UIAccessItem items[CUIWindow::kMaxAccessItems];
+    size_t count = window->CollectAccessItems(items, CUIWindow::kMaxAccessItems, 0);
+    AccessIdCursor cursor;
+    for (size_t i = 0; i < count; ++i) cursor.ids[i] = items[i].control->GetAccessId();
+    cursor.count = static_cast<ULONG>(count);
+    cursor.place = *enumPlace < cursor.count ? *enumPlace : cursor.count;
+    HRESULT result = act(cursor);
+    *enumPlace = cursor.place;
+    return result;
+}
+
+HRESULT CUIAccessibleWindow::Next(ULONG wanted, VARIANT* out, ULONG* fetched) {
+    if (fetched) *fetched = 0;
+    return WithCursor(window, &enumPlace, [&](AccessIdCursor& cursor) { return cursor.Next(wanted, out, fetched); });
+}
+
+HRESULT CUIAccessibleWindow::Skip(ULONG skipped) {
+    return WithCursor(window, &enumPlace, [&](AccessIdCursor& cursor) { return cursor.Skip(skipped); });
+}
+
+HRESULT CUIAccessibleWindow::Reset() {
+    enumPlace = 0;
+    return S_OK;
+}
+
+HRESULT CUIAccessibleWindow::Clone(IEnumVARIANT** out) {
+    if (out) *out = nullptr;
+    return WithCursor(window, &enumPlace, [&](AccessIdCursor& cursor) {
+        return AccessIdSnapshot::CloneCursor(cursor, out);
+    });
+}

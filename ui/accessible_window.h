@@ -1,8 +1,11 @@
 #pragma once
 // CUIAccessibleWindow: the window's client area as a screen reader sees it, an IAccessible
-// whose children are the visible controls in reading order (child id = place + 1, recounted
-// on every call, as the controls come and go with the pages). The window hands it out for
-// WM_GETOBJECT and cuts it off (Disconnect) before it goes.
+// whose children are the visible controls in reading order, looked up again on every call as
+// the controls come and go with the pages. A child's id is its control's access id, which no
+// other control of the window ever gets: an id kept from a page that went names nothing
+// (E_INVALIDARG) instead of whatever now stands at its place. As the ids are not 1 to the
+// count, the object enumerates them (IEnumVARIANT), which AccessibleChildren uses. The window
+// hands it out for WM_GETOBJECT and cuts it off (Disconnect) before it goes.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -11,7 +14,7 @@
 class CUIWindow;
 class CUIControl;
 
-class CUIAccessibleWindow : public IAccessible {
+class CUIAccessibleWindow : public IAccessible, public IEnumVARIANT {
 public:
     // A new object with one reference, or null without memory.
     static CUIAccessibleWindow* Create(CUIWindow* window);
@@ -53,24 +56,32 @@ public:
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+    // IEnumVARIANT: the children's ids in reading order, from a place kept between calls.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override;
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override;
+    HRESULT STDMETHODCALLTYPE Reset() override;
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override;
 
 private:
-    explicit CUIAccessibleWindow(CUIWindow* owner) : refs(1), window(owner) {}
+    struct Element;
+
+    explicit CUIAccessibleWindow(CUIWindow* owner) : refs(1), window(owner), enumPlace(0) {}
     virtual ~CUIAccessibleWindow() = default;
 
-    // Which element child names: the client itself (*control null) or a control with its
-    // client rectangle and facts. E_INVALIDARG for an unknown child, an error once
-    // disconnected.
-    HRESULT Find(const VARIANT& child, CUIControl** control, RECT* rect, UIAccessFacts* facts);
-    // A number of child (a role, a state) that pick(control, facts) gives.
-    template <typename Pick>
-    HRESULT ChildNumber(const VARIANT& child, VARIANT* out, Pick pick);
-    // A text of child that pick(control, facts) chooses, copied for the caller.
-    template <typename Pick>
-    HRESULT ChildText(const VARIANT& child, BSTR* out, Pick pick);
+    // Which element child names: the client itself (control null) or a control with its
+    // client rectangle, facts and place in the tree. E_INVALIDARG for an unknown child, an
+    // error once disconnected.
+    HRESULT Find(const VARIANT& child, Element* element);
+    // act(element) for the element child names, or why there is none.
+    template <typename Act>
+    HRESULT OnChild(const VARIANT& child, Act act);
+    // As OnChild, for a call that answers through out: checked, emptied, then act(element, out).
+    template <typename Out, typename Act>
+    HRESULT Answer(Out* out, const VARIANT& child, Act act);
 
     LONG refs;
     CUIWindow* window;  // not owned; null once the window went
+    ULONG enumPlace;    // the next child Next hands out
 };
 
 // The platform's role and state numbers for a control's facts; pure, for the tests.

@@ -67,7 +67,7 @@ int CUIButton::GetText(wchar_t* buffer, size_t capacity) {
 }
 
 template <typename T>
-int CUIButton::ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* values) {
+int CUIButton::ReplacePerState(T (ButtonLook::*field)[kStateCount], const T* values) {
     if (!page || !style || !values) return 0;
     for (int i = 0; i < kStateCount; ++i) (style->*field)[i] = values[i];
     Invalidate();
@@ -75,7 +75,7 @@ int CUIButton::ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* va
 }
 
 template <typename T>
-int CUIButton::ReadPerState(T (ButtonStyle::*field)[kStateCount], T* out) {
+int CUIButton::ReadPerState(T (ButtonLook::*field)[kStateCount], T* out) {
     if (!page || !style || !out) return 0;
     for (int i = 0; i < kStateCount; ++i) out[i] = (style->*field)[i];
     return 1;

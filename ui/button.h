@@ -12,8 +12,6 @@ public:
     int OnLButtonDblClk(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
-    int OnSetFocus(int x, int y, int width, int height) override { return TakeKeyboardFocus(); }
-    int OnKillFocus() override { return DropKeyboardFocus(); }
     void DescribeAccess(UIAccessFacts* facts) override;
     // Reports a click to the handler.
     int DoDefaultAction() override;
@@ -41,7 +39,7 @@ protected:
 
 private:
     template <typename T>
-    int ReplacePerState(T (ButtonStyle::*field)[kStateCount], const T* values);
+    int ReplacePerState(T (ButtonLook::*field)[kStateCount], const T* values);
     template <typename T>
-    int ReadPerState(T (ButtonStyle::*field)[kStateCount], T* out);
+    int ReadPerState(T (ButtonLook::*field)[kStateCount], T* out);
 };

@@ -11,8 +11,6 @@ public:
     int OnLButtonUp(int keys, int x, int y) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
-    int OnSetFocus(int x, int y, int width, int height) override { return TakeKeyboardFocus(); }
-    int OnKillFocus() override { return DropKeyboardFocus(); }
     void DescribeAccess(UIAccessFacts* facts) override;
     // Toggles the box, as a click on the box does.
     int DoDefaultAction() override;

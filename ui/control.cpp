@@ -6,7 +6,7 @@
 
 CUIControl::CUIControl()
     : id(0), x(0), y(0), width(0), height(0), hovered(0), visible(0), focused(0), enabled(0),
-      page(nullptr), userData(0), reserved(0), tabStop(1) {}
+      page(nullptr), userData(0), reserved(0), tabStop(1), accessId(0) {}
 
 CUIControl::~CUIControl() = default;
 
@@ -21,6 +21,7 @@ void CUIControl::Detach() {
     enabled = 0;
     accessName.Clear();
     tabStop = 1;
+    accessId = 0;
 }
 
 int CUIControl::Create(CUIView* owner, int controlId, int left, int top, int controlWidth,
@@ -43,6 +44,8 @@ int CUIControl::Create(CUIView* owner, int controlId, int left, int top, int con
         Detach();
         return 0;
     }
+    // AddControl succeeded, so the page is in a window.
+    accessId = page->GetWindow()->NewAccessId();
     OnMoved();
     OnSized();
     return 1;
@@ -245,6 +248,7 @@ int CUIControl::OnDestroy() { return 0; }
 void CUIControl::DescribeAccess(UIAccessFacts*) {}
 int CUIControl::DoDefaultAction() { return 0; }
 void CUIControl::OnKeyboardFocus() {}
+void CUIControl::OnWindowFocusChanged(int) {}
 
 void CUIControl::GetAccessFacts(UIAccessFacts* facts) {
     DescribeAccess(facts);

@@ -92,6 +92,8 @@ public:
     virtual int DoDefaultAction();
     // Tab brought the focus here (after OnSetFocus accepted it).
     virtual void OnKeyboardFocus();
+    // The window holding this focused control gained (or lost) the platform's keyboard focus.
+    virtual void OnWindowFocusChanged(int windowFocused);
     // A name for a control whose caption is not its name (an icon, "..."); null clears it.
     int SetAccessName(const wchar_t* name) { return accessName.Assign(name); }
     // Whether Tab stops at the control when it can take the focus; the window's own caption
@@ -100,6 +102,11 @@ public:
     // The facts with the page's name in place of the caption.
     void GetAccessFacts(UIAccessFacts* facts);
     int IsKeyboardStop();
+
+    // The control's child id in the window's accessible tree: given when the control joins a
+    // page of a window and never given to another control of that window, so that an id a
+    // screen reader kept cannot come to name another control. 0 while detached.
+    long GetAccessId() const { return accessId; }
 
     int IsAttached() const { return page != nullptr; }
     int IsHovered() const { return hovered; }
@@ -125,6 +132,7 @@ protected:
     int reserved;
     CUIString accessName;
     int tabStop;
+    long accessId;
 
 private:
     friend class CUIWindow;

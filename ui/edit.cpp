@@ -41,6 +41,7 @@ CUIEdit::CUIEdit()
     : model(this),
       caretX(0),
       caretY(0),
+      hasCaret(0),
       sliceWidth(0),
       sliceHeight(0),
       highlightBrush(CreateSolidBrush(kHighlightColor)) {}
@@ -84,12 +85,28 @@ int CUIEdit::OnSetFocus(int x, int y, int width, int height) {
     if (!page || !style || !window) return 0;
     caretX = x + style->margins.left;
     caretY = y + style->margins.top;
-    window->CreateCaret(nullptr, 1, this->height - style->margins.top - style->margins.bottom);
-    window->SetCaretPos(caretX, caretY);
-    window->ShowCaret();
+    MakeCaret(0);
     focused = 1;
     Invalidate();
     return 1;
+}
+
+void CUIEdit::MakeCaret(int offset) {
+    CUIWindow* window = GetWindow();
+    if (!window || !style) return;
+    window->CreateCaret(nullptr, 1, this->height - style->margins.top - style->margins.bottom);
+    window->SetCaretPos(caretX + offset, caretY);
+    window->ShowCaret();
+    hasCaret = 1;
+}
+
+void CUIEdit::OnWindowFocusChanged(int windowFocused) {
+    if (!windowFocused) {
+        RemoveCaret();
+        return;
+    }
+    // Made again even when this edit believes it has it: another window may have taken it.
+    if (focused && Ready() && TakesInput() && page->IsShown()) MakeCaret(model.CaretOffset());
 }
 
 int CUIEdit::OnKillFocus() {
@@ -98,13 +115,18 @@ int CUIEdit::OnKillFocus() {
     return 1;
 }
 
-void CUIEdit::DropCaret() {
+void CUIEdit::RemoveCaret() {
     // The caret is the thread's, not the window's: only the edit that made it takes it away.
     CUIWindow* window = GetWindow();
-    if (window && focused) {
+    if (window && hasCaret) {
         window->HideCaret();
         window->DestroyCaret();
     }
+    hasCaret = 0;
+}
+
+void CUIEdit::DropCaret() {
+    RemoveCaret();
     focused = 0;
 }
 
@@ -138,9 +160,11 @@ int CUIEdit::OnChar(WPARAM wParam, LPARAM lParam) {
         if (!model.SelectAll()) return 1;
         CopyToClipboard();
         if (c == kCharCut) {
-            // A cut empties the box but is not reported as a text change.
+            // A cut empties the box but is not reported to the page as a text change; a
+            // screen reader still hears that the value changed.
             model.Clear();
             PlaceCaret();
+            RaiseAccessEvent(EVENT_OBJECT_VALUECHANGE);
         } else {
             model.ClearSelection();
         }
@@ -166,7 +190,7 @@ void CUIEdit::TextChanged() {
 
 void CUIEdit::PlaceCaret() {
     CUIWindow* window = GetWindow();
-    if (focused && window) window->SetCaretPos(caretX + model.CaretOffset(), caretY);
+    if (hasCaret && window) window->SetCaretPos(caretX + model.CaretOffset(), caretY);
 }
 
 // The clipboard is opened with the edit's window as its owner: a clipboard emptied without an

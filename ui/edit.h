@@ -35,6 +35,9 @@ public:
     void DescribeAccess(UIAccessFacts* facts) override;
     // Typing after a Tab goes to the end of the text, as after a click at the box's right end.
     void OnKeyboardFocus() override;
+    // The caret goes with the window's focus and comes back at the insertion point: another
+    // window of the thread (the folder picker's name box) may take the thread's one caret.
+    void OnWindowFocusChanged(int windowFocused) override;
 
     // Replaces the whole text and tells the handler. 0 when detached, unstyled or out of memory.
     virtual int SetText(const wchar_t* text);
@@ -76,6 +79,10 @@ private:
     void MeasureImages() override;
     // Moves the platform caret to the model's insertion point, when the edit has the focus.
     void PlaceCaret();
+    // Makes the platform caret and shows it offset pixels into the text area.
+    void MakeCaret(int offset);
+    // Takes the platform caret away if this edit made it.
+    void RemoveCaret();
     // Takes the platform caret away if this edit made it, and drops the focus.
     void DropCaret();
     void TextChanged();
@@ -84,6 +91,7 @@ private:
 
     CUIEditModel model;   // text, caret, scroll, selection
     int caretX, caretY;   // client position of the text area's top-left, taken on focus
+    int hasCaret;         // whether the thread's caret is the one this edit made
     int sliceWidth;
     int sliceHeight;
     GdiObject highlightBrush;

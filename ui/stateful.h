@@ -11,6 +11,21 @@ public:
     int OnMouseEnter() override { return SetState(kStateHover); }
     int OnMouseLeave() override { return SetState(kStateNormal); }
     int OnLButtonDown(int keys, int x, int y) override { return SetState(kStatePressed); }
+    // A button or box holds the keyboard focus without a caret: only the focus cue shows it. A
+    // control a person cannot focus (a text) refuses it.
+    int OnSetFocus(int x, int y, int width, int height) override {
+        UIAccessFacts facts;
+        DescribeAccess(&facts);
+        if (!facts.focusable) return 0;
+        focused = 1;
+        Invalidate();
+        return 1;
+    }
+    int OnKillFocus() override {
+        focused = 0;
+        Invalidate();
+        return 1;
+    }
 
     int GetState() const { return state; }
 
@@ -29,17 +44,6 @@ protected:
     int ReleaseWithClick(Handler* handler) {
         SetState(kStateHover);
         if (handler) handler->OnClick(this);
-        return 1;
-    }
-    // A button or box holds the keyboard focus without a caret: only the focus cue shows it.
-    int TakeKeyboardFocus() {
-        focused = 1;
-        Invalidate();
-        return 1;
-    }
-    int DropKeyboardFocus() {
-        focused = 0;
-        Invalidate();
         return 1;
     }
     template <typename Handler>

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <new>
+#include <type_traits>
 
 #include "ui/gdiplus_types.h"
 #include "ui/handlers.h"
@@ -19,46 +20,58 @@ enum UIControlState : unsigned char {
 };
 const int kStateCount = 4;
 
-struct ButtonStyle {
+// A record with a caption: Look holds the rest of its fields, plain values and references
+// the page owns, which copy member by member. This is the one copy of every such record: the
+// caption first, since it may want memory (0, and nothing copied, when there is none), then
+// the look.
+template <typename Look>
+struct CaptionedStyle : Look {
+    int CopyFrom(const CaptionedStyle& other) {
+        if (!text.Assign(other.text)) return 0;
+        static_cast<Look&>(*this) = other;
+        return 1;
+    }
+
+    CUIString text;
+};
+
+struct ButtonLook {
+    COLORREF textColors[kStateCount];
+    HFONT fonts[kStateCount];                // not owned
+    RECT textRects[kStateCount] = {};        // relative to the control's top-left
+    UIImage* image = nullptr;                // not owned; a strip of 4 frames side by side
+    CUIButtonHandler* handler = nullptr;     // not owned
+};
+struct ButtonStyle : CaptionedStyle<ButtonLook> {
     ButtonStyle();
-    // Copies every field; 0 (and this record partly copied) when the text cannot be copied.
-    int CopyFrom(const ButtonStyle& other);
-
-    CUIString text;
-    COLORREF textColors[kStateCount];
-    HFONT fonts[kStateCount];          // not owned
-    RECT textRects[kStateCount];       // relative to the control's top-left
-    UIImage* image;                    // not owned; a strip of 4 frames side by side
-    CUIButtonHandler* handler;         // not owned
 };
 
-struct TextStyle {
+struct TextLook {
+    COLORREF textColors[kStateCount];
+    HFONT fonts[kStateCount];                // not owned
+    CUITextHandler* handler = nullptr;       // not owned
+};
+struct TextStyle : CaptionedStyle<TextLook> {
     TextStyle();
-    int CopyFrom(const TextStyle& other);
-
-    CUIString text;
-    COLORREF textColors[kStateCount];
-    HFONT fonts[kStateCount];          // not owned
-    CUITextHandler* handler;           // not owned
 };
 
-struct CheckStyle {
+struct CheckLook {
+    COLORREF textColors[kStateCount];
+    HFONT fonts[kStateCount];                // not owned
+    RECT textRects[kStateCount];             // relative to the control
+    UIImage* uncheckedImage = nullptr;       // not owned; strip of 4 frames
+    UIImage* checkedImage = nullptr;         // not owned; strip of 4 frames
+    RECT imageRects[kStateCount];            // relative to the control; the box that toggles
+    CUICheckHandler* handler = nullptr;      // not owned
+};
+struct CheckStyle : CaptionedStyle<CheckLook> {
     CheckStyle();
-    int CopyFrom(const CheckStyle& other);
-
-    CUIString text;
-    COLORREF textColors[kStateCount];
-    HFONT fonts[kStateCount];          // not owned
-    RECT textRects[kStateCount];       // relative to the control
-    UIImage* uncheckedImage;           // not owned; strip of 4 frames
-    UIImage* checkedImage;             // not owned; strip of 4 frames
-    RECT imageRects[kStateCount];      // relative to the control; the box that toggles
-    CUICheckHandler* handler;          // not owned
 };
 
+// The progress and image records hold only plain values and pointers they do not own: an
+// assignment is the whole copy.
 struct ProgressStyle {
     ProgressStyle();
-    int CopyFrom(const ProgressStyle& other);
 
     COLORREF lowTextColor;             // percentage text up to 50 %
     COLORREF highTextColor;            // percentage text above 50 %
@@ -71,7 +84,6 @@ struct ProgressStyle {
 
 struct ImageStyle {
     ImageStyle();
-    int CopyFrom(const ImageStyle& other);
 
     UIImage* image;                    // not owned
     CUIImageListener* listener;        // not owned
@@ -84,7 +96,10 @@ Style* CopyStyleRecord(const void* record) {
     if (!record) return nullptr;
     Style* copy = new (std::nothrow) Style();
     if (!copy) return nullptr;
-    if (!copy->CopyFrom(*static_cast<const Style*>(record))) {
+    const Style& from = *static_cast<const Style*>(record);
+    if constexpr (std::is_copy_assignable<Style>::value) {
+        *copy = from;
+    } else if (!copy->CopyFrom(from)) {
         delete copy;
         return nullptr;
     }

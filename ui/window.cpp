@@ -176,6 +176,7 @@ static int UnsignedLow(LPARAM l) { return LOWORD(l); }
 static int UnsignedHigh(LPARAM l) { return HIWORD(l); }
 
 LRESULT CUIWindow::Dispatch(UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) TellFocusedControl(message == WM_SETFOCUS);
     int handled = 0;
     LRESULT result = DispatchHandler(message, w, l, &handled);
     if (handled) return result;
@@ -405,6 +406,10 @@ int CUIWindow::KillFocusControl(CUIControl* control) {
         }
     }
     return 0;
+}
+
+void CUIWindow::TellFocusedControl(int windowFocused) {
+    if (focusedControl && focusedControl->page) focusedControl->OnWindowFocusChanged(windowFocused);
 }
 
 void CUIWindow::ForgetControl(const CUIControl* control) {

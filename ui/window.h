@@ -21,7 +21,7 @@ class CUIAccessibleWindow;
 // A message of the toolkit's private range; nothing sends it today.
 #define WM_UI_CUSTOM 0x800A
 // A control's default action asked for by a screen reader, run from the message loop; the
-// wParam is the control.
+// wParam is the control's access id (CUIControl::GetAccessId).
 #define WM_UI_DEFAULT_ACTION 0x800B
 
 class CUIWindow : public CUIInputHooks {
@@ -199,12 +199,20 @@ public:
     size_t CollectAccessItems(UIAccessItem* items, size_t capacity, int keyboardStopsOnly);
     // Moves the keyboard focus to the next (or previous) stop; 0 when there is none.
     int MoveKeyboardFocus(int backwards);
+    // Gives control the focus as Tab does when it arrives there; 0 when it refuses.
+    int FocusByKeyboard(CUIControl* control);
+    // A fresh child id for a control joining one of this window's pages; never 0, never reused.
+    long NewAccessId() { return ++lastAccessId; }
+    // Whether a screen reader may act on the controls now: not while the window is disabled,
+    // as it is under a modal dialog (the folder picker) whose caller is still on the stack.
+    int AcceptsAccessActions();
     int AreFocusCuesShown() const { return keyboard.CuesShown(); }
     // Raises a WinEvent for control (for the window's client object when control is null);
     // nothing while a control is not in the tree.
     void NotifyAccessEvent(CUIControl* control, DWORD event);
     // Queues control's default action for the message loop: a screen reader's request returns
-    // at once, as with the platform's own buttons. 0 when it cannot be queued.
+    // at once, as with the platform's own buttons. 0 when it cannot be queued. The request
+    // names the control by its access id, so one that went meanwhile is simply not found.
     int PostDefaultAction(CUIControl* control);
 
 protected:
@@ -222,6 +230,7 @@ protected:
     // The component library, initialised for the first screen reader and kept with the object.
     std::unique_ptr<ComInitialization> comLibrary;
     ComInterface<CUIAccessibleWindow> accessible;
+    long lastAccessId = 0;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -244,6 +253,8 @@ private:
     int KeyboardWalk(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
     void RunDefaultAction(WPARAM wParam);
+    // The focused control follows the window's own focus (the edit's caret is the thread's).
+    void TellFocusedControl(int windowFocused);
     void PaintFocusCue(UIGraphics* graphics);
     // Cuts screen readers off from the object before the window or its native window goes.
     void ReleaseAccessible();

@@ -57,12 +57,17 @@ int CUIWindow::MoveKeyboardFocus(int backwards) {
         InvalidateAll();
         return 1;
     }
-    CUIControl* target = stops[next].control;
-    int moved = SetFocusControl(target);
-    if (moved) target->OnKeyboardFocus();
+    return FocusByKeyboard(stops[next].control);
+}
+
+int CUIWindow::FocusByKeyboard(CUIControl* control) {
+    int moved = SetFocusControl(control);
+    if (moved) control->OnKeyboardFocus();
     InvalidateAll();
     return moved;
 }
+
+int CUIWindow::AcceptsAccessActions() { return hwnd && ::IsWindowEnabled(hwnd); }
 
 int CUIWindow::KeyboardWalk(UINT message, WPARAM w, LPARAM l) {
     if (!hwnd) return 0;
@@ -117,23 +122,26 @@ void CUIWindow::NotifyAccessEvent(CUIControl* control, DWORD event) {
     size_t count = CollectAccessItems(items, kMaxAccessItems, 0);
     for (size_t i = 0; i < count; ++i) {
         if (items[i].control != control) continue;
-        ::NotifyWinEvent(event, hwnd, OBJID_CLIENT, static_cast<LONG>(i + 1));
+        ::NotifyWinEvent(event, hwnd, OBJID_CLIENT, control->GetAccessId());
         return;
     }
 }
 
 int CUIWindow::PostDefaultAction(CUIControl* control) {
-    if (!hwnd || !control) return 0;
-    return ::PostMessageW(hwnd, WM_UI_DEFAULT_ACTION, reinterpret_cast<WPARAM>(control), 0) ? 1 : 0;
+    if (!hwnd || !control || !control->GetAccessId()) return 0;
+    return ::PostMessageW(hwnd, WM_UI_DEFAULT_ACTION, static_cast<WPARAM>(control->GetAccessId()), 0) ? 1 : 0;
 }
 
 void CUIWindow::RunDefaultAction(WPARAM w) {
+    // A modal loop (the folder picker's) dispatches the request too, while its caller waits on
+    // the stack for the page it was called from: drop it then.
+    if (!AcceptsAccessActions()) return;
     // The control may have gone since the request was queued: act only on one still shown.
     UIAccessItem items[kMaxAccessItems];
     size_t count = CollectAccessItems(items, kMaxAccessItems, 0);
     for (size_t i = 0; i < count; ++i) {
         CUIControl* control = items[i].control;
-        if (reinterpret_cast<WPARAM>(control) != w) continue;
+        if (static_cast<WPARAM>(control->GetAccessId()) != w) continue;
         if (control->TakesInput()) control->DoDefaultAction();
         return;
     }
@@ -149,7 +157,7 @@ LRESULT CUIWindow::AnswerGetObject(WPARAM w, LPARAM l) {
         accessible.attach(CUIAccessibleWindow::Create(this));
         if (!accessible) return ::DefWindowProcW(hwnd, WM_GETOBJECT, w, l);
     }
-    return ::LresultFromObject(IID_IAccessible, w, accessible.get());
+    return ::LresultFromObject(IID_IAccessible, w, static_cast<IAccessible*>(accessible.get()));
 }
 
 void CUIWindow::ReleaseAccessible() {

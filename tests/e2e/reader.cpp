@@ -7,12 +7,13 @@
 //                                a minute, until it has a progress bar and prints that tree (the
 //                                sample client installs in well under a second: the walk holds
 //                                the worker on the progress page until this has read it)
-// A line is: child id, role, state (both decimal), left, top, width, height (screen), then the
+// A line is: child id (0 for the client object), role, state (both decimal), left, top, width, height (screen), then the
 // name, the value and the default action, tab-separated, as UTF-8. Exit code 0 on success.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/accessible_child.h"
 
@@ -48,8 +49,11 @@ std::wstring Text(HRESULT result, BSTR text) {
 std::wstring Tree(IAccessible* object) {
     long count = 0;
     if (FAILED(object->get_accChildCount(&count))) return L"";
+    // The client object first, then its children as a screen reader enumerates them.
+    std::vector<long> ids = AccessibleChildIds(object);
+    ids.insert(ids.begin(), CHILDID_SELF);
     std::wstring lines;
-    for (long id = 0; id <= count; ++id) {
+    for (long id : ids) {
         VARIANT child = AccessibleChild(id);
         VARIANT role, state;
         VariantInit(&role);
@@ -87,9 +91,7 @@ bool HasRole(const std::wstring& tree, long role) {
 }
 
 long FindAccessibleChild(IAccessible* object, const wchar_t* wanted) {
-    long count = 0;
-    object->get_accChildCount(&count);
-    for (long id = 1; id <= count; ++id) {
+    for (long id : AccessibleChildIds(object)) {
         BSTR name = nullptr;
         HRESULT named = object->get_accName(AccessibleChild(id), &name);
         if (Text(named, name) == wanted) return id;

@@ -265,6 +265,36 @@ TEST_F(EditControlTest, DisablingTheFocusedEditRemovesItsCaret) {
     EXPECT_EQ(hwnd(), CaretWindow());
 }
 
+TEST_F(EditControlTest, TheCaretComesBackWithTheWindowsFocusAfterAnotherWindowTookIt) {
+    edit().SetText(L"C:\\Corvane");
+    SetFocus(hwnd());
+    Focus();
+    ASSERT_EQ(hwnd(), CaretWindow());
+    // Another window of the thread takes the focus and the thread's one caret, as the folder
+    // picker's name box does, and gives both up again.
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    SetFocus(other);
+    ASSERT_EQ(other, GetFocus());
+    EXPECT_EQ(nullptr, CaretWindow()) << "the edit gave the caret up with the window's focus";
+    ASSERT_TRUE(CreateCaret(other, nullptr, 2, 10));
+    ShowCaret(other);
+    ASSERT_EQ(other, CaretWindow());
+    DestroyCaret();
+    SetFocus(hwnd());
+    DestroyWindow(other);
+    ASSERT_EQ(hwnd(), GetFocus());
+    EXPECT_EQ(hwnd(), CaretWindow()) << "made again at the insertion point";
+    ExpectCaretAtInsertionPoint();
+
+    const std::wstring text = Text();
+    Click(kAreaLeft + Width(text.substr(0, 3)) + 1, kInsideY);
+    EXPECT_EQ(3u, edit().GetCaret());
+    EXPECT_EQ(hwnd(), CaretWindow());
+    EXPECT_TRUE(CaretShown());
+    ExpectCaretAtInsertionPoint();
+}
+
 TEST_F(EditControlTest, DestroyingTheFocusedEditRemovesItsCaret) {
     Focus();
     ASSERT_TRUE(edit().Destroy());

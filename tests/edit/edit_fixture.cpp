@@ -88,6 +88,12 @@ HWND EditWindowTest::CaretWindow() {
     return info.hwndCaret;
 }
 
+bool EditWindowTest::CaretShown() {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_CARETBLINKING);
+}
+
 void PutClipboardBytes(HWND owner, const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(owner));
     EmptyClipboard();

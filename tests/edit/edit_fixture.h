@@ -70,6 +70,8 @@ protected:
     POINT CaretPos();
     // The window that shows this thread's caret; null when there is none.
     HWND CaretWindow();
+    // Whether the thread's caret is shown (not hidden).
+    bool CaretShown();
 
     static ULONG_PTR gdiplusToken;
     HFONT font = nullptr;

@@ -1,7 +1,22 @@
 #include "page_test_support.h"
 
+#include <malloc.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+
 #include "pages/input_view.h"
 #include "ui/edit.h"
+
+// Deleted objects are overwritten and never given back in the page tests, so that a page or a
+// control used after it was deleted fails at once instead of reading whatever its fields, or
+// the next object put there, happened to leave behind. The programs are short: the memory kept
+// is small.
+void operator delete(void* memory) noexcept {
+    if (memory) memset(memory, 0xFE, _msize(memory));
+}
+void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
 
 int FakeInstallHost::StartInstall(const StartRecord* record) {
     ++calls;
