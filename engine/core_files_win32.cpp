@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 int CCoreFile::CreateAlways(const wchar_t* path) {
     handle_.attach(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/filesystem/held_names.h"
 #include "engine/monitor.h"
 #include "engine/options.h"
 #include "engine/thread.h"
@@ -27,6 +28,9 @@ struct InstallSteps {
     // How the extraction monitor measures the unpacked folder while extractPayload runs; null
     // walks the folder.
     FolderSizeProbe unpackedSize;
+    // Lets go of what the window would have signalled once the wait for the uninstaller is
+    // over, whether it reported or not; may be null.
+    void (*dropRemovalSignal)();
 };
 
 // An uninstaller that never reports back must not hold the installation forever.
@@ -37,6 +41,28 @@ const InstallSteps& DefaultInstallSteps();
 // Makes an empty folder named like a braced GUID directly inside the temporary folder.
 // path holds MAX_PATH characters.
 int MakeWorkFolder(wchar_t* path);
+
+// The run's work folder, held (held_names.h) from its creation to its removal: it lives in the
+// user's temporary folder, where the user may rename any child, so without the hold the user
+// could put a tree of their own in its place between two steps.
+class CWorkFolder {
+public:
+    CWorkFolder() = default;
+    CWorkFolder(const CWorkFolder&) = delete;
+    CWorkFolder& operator=(const CWorkFolder&) = delete;
+
+    int Make();
+    // Without a trailing "\".
+    const wchar_t* path() const { return path_; }
+    // Deletes it with everything in it through what is held, retrying for a while when an
+    // item is still in use (the removed version's uninstaller may still be ending). 1 when
+    // it is gone.
+    int Remove();
+
+private:
+    CHeldFolder held_;
+    wchar_t path_[MAX_PATH] = {};
+};
 
 // Runs the steps of the shipped table. 1 when every step succeeded, else 0.
 int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options);

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/product_loader.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
 #include "engine/setup_thread.h"

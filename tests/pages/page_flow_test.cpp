@@ -4,7 +4,7 @@
 
 #include <shlobj.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "pages/end_view.h"
 #include "pages/error_view.h"
 #include "pages/input_view.h"

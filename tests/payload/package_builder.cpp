@@ -7,7 +7,7 @@
 
 #include "LzmaEnc.h"
 #include "base/handles.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/package_format.h"
 #include "engine/sha256.h"
 

@@ -1,7 +1,7 @@
 // The plain decisions of the install steps, and the installed-items map.
 #include <gtest/gtest.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/installed_items.h"
 #include "engine/removal.h"
 #include "engine/shortcuts.h"

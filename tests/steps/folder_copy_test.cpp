@@ -4,9 +4,9 @@
 
 #include "base/handles.h"
 #include "engine/deploy.h"
-#include "engine/folder_access.h"
-#include "engine/folders.h"
-#include "engine/hard_links.h"
+#include "engine/filesystem/folder_access.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/hard_links.h"
 #include "steps_support.h"
 
 namespace {
