@@ -199,6 +199,67 @@ TEST(WriteConfigFilesTest, TheItemsSectionReadsAsIfWrittenNameByName) {
     DeleteFileW(reference.c_str());
 }
 
+// The configuration files are written through their checked handles with bytes the profile
+// writes compute on a private copy: each of the three files must read exactly as if the step's
+// rows had been written into it by name, one profile write each, whatever it held before.
+TEST(WriteConfigFilesTest, EveryFileReadsAsIfItsRowsWereWrittenByName) {
+    UseTestProduct();
+    const ProductInfo& product = TestProduct();
+    const std::wstring configure = SharedDataFolder() + L"\\configure";
+    const std::wstring installDir = L"D:\\Apps\\zephyn";
+    const std::wstring launcher = installDir + L"\\qxlauncher.exe";
+    const std::wstring data = SharedDataFolder();
+    struct Row {
+        const wchar_t* file;
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    const Row rows[] = {
+        {L"info.ini", L"Path", L"data", data.c_str()},
+        {L"info.ini", L"Path", L"work", installDir.c_str()},
+        {L"info.ini", L"Path", L"launcher", launcher.c_str()},
+        {L"info.ini", L"Version", L"core", product.fullVersion},
+        {L"info.ini", L"Version", L"major", product.majorVersion},
+        {L"info.ini", L"Version", L"minor", product.minorVersion},
+        {L"info.ini", L"Other", L"Depict", product.displayName},
+        {L"info.ini", L"Other", L"publish", product.publisher},
+        {L"info.ini", L"Other", L"helplink", product.publisherUrl},
+        {L"info.ini", L"Other", L"Key", L"?key=0"},
+        {L"configure.ini", L"SetupInitSelect", L"bMenu", L"1"},
+        {L"configure.ini", L"SetupInitSelect", L"bTrask", L"0"},
+    };
+    const char* earlier[] = {
+        "",
+        kInfoTemplate,
+        kSettingsTemplate,
+        "[path]\r\n DATA = old \r\n;note\r\nextra=1\r\n[Other]\r\nkey=x\r\n[SetupInitSelect]\r\nbmenu=0\r\n",
+        "no section line\r\n[Version]\r\ncore=1\r\n\r\n[Version]\r\nmajor=9",
+    };
+    ASSERT_GT(InstalledItems().Count(), 0u);
+    for (const char* before : earlier) {
+        for (const wchar_t* name : {L"info.ini", L"configure.ini", L"itemConfigure.ini"}) {
+            WriteBytes(configure + L"\\" + name, before);
+            WriteBytes(configure + L"\\reference-" + name, before);
+        }
+        short counter = 92;
+        ASSERT_EQ(1, WriteConfigFiles(nullptr, &counter, MakeOptions(installDir, 1, 0))) << before;
+        for (const Row& row : rows)
+            WritePrivateProfileStringW(row.section, row.key, row.value, (configure + L"\\reference-" + row.file).c_str());
+        const CInstalledItems& items = InstalledItems();
+        for (size_t i = 0; i < items.Count(); ++i)
+            WritePrivateProfileStringW(L"ITEM", items.NameAt(i), items.KindAt(i) ? L"1" : L"0",
+                                       (configure + L"\\reference-itemConfigure.ini").c_str());
+        for (const wchar_t* name : {L"info.ini", L"configure.ini", L"itemConfigure.ini"}) {
+            EXPECT_EQ(ReadBytes(configure + L"\\reference-" + name), ReadBytes(configure + L"\\" + name))
+                << Narrow(name) << ", earlier file: " << before;
+            DeleteFileW((configure + L"\\reference-" + name).c_str());
+        }
+    }
+    WriteBytes(configure + L"\\info.ini", kInfoTemplate);
+    WriteBytes(configure + L"\\configure.ini", kSettingsTemplate);
+}
+
 // Names that are one profile key (equal but for case) must also come out as name-by-name
 // writes leave them: one line, under the name written first, with the kind written last.
 TEST(WriteConfigFilesTest, NamesEqualButForCaseMakeOneLineAsNameByNameWritesDo) {
@@ -248,20 +309,29 @@ TEST(WriteConfigFilesTest, ALinkOnConfigureIsRefusedWithTheTextAndCodeFive) {
     ASSERT_TRUE(MoveFileW(saved.c_str(), configure.c_str()));
 }
 
-TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsWrittenAsAFileOfItsOwn) {
+// A user may give "info.ini" a second name that is another file, one only administrators may
+// read: the installer never reads through such a name (its bytes would land in a file every
+// user reads) and never writes into it. The name is made a file of its own, the rows on top.
+TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsNeitherReadNorWritten) {
     UseTestProduct();
     std::wstring info = SharedDataFolder() + L"\\configure\\info.ini";
     std::wstring outside = FreshFolder(L"outside-info") + L"\\victim.ini";
-    WriteBytes(outside, kInfoTemplate);
+    const std::string secret = std::string(kInfoTemplate) + "[Secret]\r\npassword=only-administrators\r\n";
+    WriteBytes(outside, secret);
     DeleteFileW(info.c_str());
     ASSERT_TRUE(CreateHardLinkW(info.c_str(), outside.c_str(), nullptr));
 
     NotifyRecorder recorder;
     short counter = 92;
     ASSERT_EQ(1, WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1)));
-    EXPECT_EQ(kInfoTemplate, ReadBytes(outside));
+    EXPECT_EQ(secret, ReadBytes(outside));
     EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+    EXPECT_EQ(std::string::npos, InfoFile().find("only-administrators"));
     EXPECT_EQ(1u, CountFileNames(info.c_str()));
+    EXPECT_EQ(1u, CountFileNames(outside.c_str()));
+    // No private copy is left in the temporary folder, and no "....new" name beside the file.
+    EXPECT_EQ((std::vector<std::wstring>{L"configure.ini", L"info.ini", L"itemConfigure.ini"}),
+              ListFolder(SharedDataFolder() + L"\\configure"));
 }
 
 TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {
