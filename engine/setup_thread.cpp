@@ -42,29 +42,22 @@ unsigned long long ExpectedUnpackedSize() {
 }
 
 // The folders below the work folder that the later steps reopen by name, held from their
-// creation to the end of the steps: "app", then the client program folder and the shared data
-// once the payload step has made them.
-struct UnpackedFolders {
-    CHeldFolder app;
-    CHeldFolder client;
-    CHeldFolder data;
-};
-
-void HoldUnpackedFolders(const wchar_t* workFolder, UnpackedFolders* folders) {
+// creation: "app", then the client program folder and the shared data once the payload step has
+// made them. A folder the payload did not bring is missing for the copy step too, which says so.
+void HoldUnpackedFolders(const wchar_t* workFolder, CWorkFolder* held) {
     wchar_t client[MAX_PATH];
     wchar_t data[MAX_PATH];
-    // A folder the payload did not bring is missing for the copy step too, which says so.
-    if (FormatText(client, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName)) folders->client.Hold(client);
-    if (FormatText(data, MAX_PATH, L"%ls\\app\\appdata", workFolder)) folders->data.Hold(data);
+    if (FormatText(client, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName)) held->HoldBelow(client);
+    if (FormatText(data, MAX_PATH, L"%ls\\app\\appdata", workFolder)) held->HoldBelow(data);
 }
 
 // Runs the payload step while the monitor turns the unpacked bytes into 0 to 89.
 int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* workFolder, short* counter,
-                      UnpackedFolders* folders) {
+                      CWorkFolder* held) {
     MonitorRecord record = {};
     if (!FormatText(record.folder, MAX_PATH, L"%ls\\app", workFolder)) return 0;
     PrepareFolder(record.folder, 1);
-    folders->app.Hold(record.folder);
+    held->HoldBelow(record.folder);
     record.expectedSize = ExpectedUnpackedSize();
     record.counter = counter;
     record.window = window;
@@ -80,7 +73,7 @@ int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* wor
     else
         monitor.Abandon();
     monitor.Wait(INFINITE);
-    if (unpacked) HoldUnpackedFolders(workFolder, folders);
+    if (unpacked) HoldUnpackedFolders(workFolder, held);
     return unpacked;
 }
 
@@ -124,8 +117,21 @@ int CWorkFolder::Make() {
     return 1;
 }
 
+int CWorkFolder::HoldBelow(const wchar_t* path) {
+    if (heldBelow_ == kMaxHeldBelow || !below_[heldBelow_].Hold(path)) return 0;
+    ++heldBelow_;
+    return 1;
+}
+
 int CWorkFolder::Remove() {
-    return held_.RemoveWithContents(kRemoveAttempts, kRemoveRetryMs);
+    // The deepest first: each is emptied while it and everything above it are held.
+    int removed = 1;
+    while (heldBelow_ > 0) {
+        --heldBelow_;
+        if (!below_[heldBelow_].RemoveWithContents(kRemoveAttempts, kRemoveRetryMs)) removed = 0;
+    }
+    if (held_.held() && !held_.RemoveWithContents(kRemoveAttempts, kRemoveRetryMs)) removed = 0;
+    return removed;
 }
 
 int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
@@ -133,10 +139,12 @@ int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, Inst
 }
 
 int RunInstallStepsWith(const InstallSteps& steps, HANDLE stopEvent, HWND window, const wchar_t* workFolder,
-                        short* counter, InstallOptions options) {
+                        short* counter, InstallOptions options, CWorkFolder* held) {
     if (!window || IsEmptyText(workFolder) || !counter) return 0;
-    UnpackedFolders unpacked;
-    if (!UnpackWithMonitor(steps, window, workFolder, counter, &unpacked)) return 0;
+    // Without the worker's work folder the holds last as long as the steps.
+    CWorkFolder stepsOnly;
+    if (!held) held = &stepsOnly;
+    if (!UnpackWithMonitor(steps, window, workFolder, counter, held)) return 0;
 
     if (Stopped(stopEvent) || !steps.removePreviousInstall(window, workFolder, counter, options)) return 0;
     AwaitUninstaller(steps, stopEvent);
@@ -173,7 +181,8 @@ int CSetupThread::OnThreadRun(void* param) {
     if (workFolder.Make()) {
         short counter = 0;
         succeeded =
-            RunInstallStepsWith(steps_, StopEvent(), record->window, workFolder.path(), &counter, record->options);
+            RunInstallStepsWith(steps_, StopEvent(), record->window, workFolder.path(), &counter, record->options,
+                                &workFolder);
         workFolder.Remove();
     }
     PostMessageW(record->window, WM_SETUP_NOTIFY, succeeded ? kNotifySuccess : kNotifyFailure, 0);

@@ -124,9 +124,11 @@ int CHeldFolder::RemoveWithContents(int attempts, DWORD pauseMs) {
     held.nFileIndexLow = indexLow_;
     for (int attempt = 1;; ++attempt) {
         if (DeleteIfStillTheSame(bare, held)) return emptied;
-        // A process whose current folder it is (the uninstaller started there) shares no delete.
+        // A process whose current folder it is (the uninstaller started there) shares no delete;
+        // a user's program may have moved the empty folder for a moment. Only the folder that
+        // was held is ever deleted, so trying again is safe.
         DWORD error = GetLastError();
-        if (error != ERROR_SHARING_VIOLATION || attempt >= attempts) {
+        if (attempt >= attempts) {
             TraceFailedCall(L"NtSetInformationFile (delete the held folder)", bare, error);
             return 0;
         }
