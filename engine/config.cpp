@@ -19,6 +19,9 @@
 
 namespace {
 
+void (*g_checkedHook)(void*) = nullptr;
+void* g_checkedHookData = nullptr;
+
 // The client's configuration files in the shared data folder's "configure" folder.
 const wchar_t kInfoFileName[] = L"info.ini";
 const wchar_t kSettingsFileName[] = L"configure.ini";
@@ -220,6 +223,7 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
     FileOutcome opened = info.Open(folders.configure, workspace, kInfoFileName);
     if (opened == FileOutcome::kDone) opened = settings.Open(folders.configure, workspace, kSettingsFileName);
     if (opened != FileOutcome::kDone) return EndStep(window, opened);
+    if (g_checkedHook) g_checkedHook(g_checkedHookData);
     GrantUsersFullAccessTo(folders.data);
 
     const ProfileValue values[] = {
@@ -247,6 +251,11 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
     if (items != FileOutcome::kDone) return EndStep(window, items);
     RaiseProgressBy(window, counter, kProgressShares.config);
     return 1;
+}
+
+void SetConfigCheckedHook(void (*hook)(void* data), void* data) {
+    g_checkedHook = hook;
+    g_checkedHookData = data;
 }
 
 int WriteInstalledItems() {

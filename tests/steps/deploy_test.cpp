@@ -334,6 +334,117 @@ TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsNeitherReadNorWrit
               ListFolder(SharedDataFolder() + L"\\configure"));
 }
 
+namespace {
+
+// What a user's program tries between the step's check and its writes: rename the shared data
+// folder or "configure" to put folders of its own in their place, and make "info.ini" a second
+// name of another file.
+struct ConfigSwap {
+    std::wstring data, configure, info, victim;
+    std::vector<DWORD> errors;
+};
+
+DWORD TryRename(const std::wstring& from) {
+    std::wstring aside = from + L".theirs";
+    if (!MoveFileExW(from.c_str(), aside.c_str(), 0)) return GetLastError();
+    MoveFileExW(aside.c_str(), from.c_str(), 0);
+    return ERROR_SUCCESS;
+}
+
+void SwapBetweenCheckAndUse(void* data) {
+    ConfigSwap* swap = static_cast<ConfigSwap*>(data);
+    swap->errors.push_back(TryRename(swap->data));
+    swap->errors.push_back(TryRename(swap->configure));
+    swap->errors.push_back(TryRename(swap->info));
+    swap->errors.push_back(DeleteFileW(swap->info.c_str()) ? ERROR_SUCCESS : GetLastError());
+}
+
+struct RaceState {
+    std::wstring configure, theirs, victim;
+    volatile LONG stop = 0;
+    LONG swaps = 0;
+};
+
+DWORD WINAPI SwapConfigureAgainAndAgain(void* data) {
+    RaceState* race = static_cast<RaceState*>(data);
+    while (!race->stop) {
+        if (!MoveFileExW(race->configure.c_str(), race->theirs.c_str(), 0)) continue;
+        std::wstring info = race->configure + L"\\info.ini";
+        if (CreateDirectoryW(race->configure.c_str(), nullptr) &&
+            CreateHardLinkW(info.c_str(), race->victim.c_str(), nullptr))
+            InterlockedIncrement(&race->swaps);
+        Sleep(0);
+        // Put the real folder back, removing whatever the installer left in the other.
+        for (const wchar_t* name : {L"\\info.ini", L"\\configure.ini", L"\\itemConfigure.ini"})
+            DeleteFileW((race->configure + name).c_str());
+        while (!RemoveDirectoryW(race->configure.c_str()) && !race->stop) Sleep(1);
+        MoveFileExW(race->theirs.c_str(), race->configure.c_str(), 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(WriteConfigFilesTest, NothingItCheckedCanBeSwappedBeforeItWrites) {
+    UseTestProduct();
+    ConfigSwap swap;
+    swap.data = SharedDataFolder();
+    swap.configure = swap.data + L"\\configure";
+    swap.info = swap.configure + L"\\info.ini";
+    SetConfigCheckedHook(&SwapBetweenCheckAndUse, &swap);
+    NotifyRecorder recorder;
+    short counter = 92;
+    int written = WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1));
+    SetConfigCheckedHook(nullptr, nullptr);
+    ASSERT_EQ(1, written);
+    EXPECT_EQ((std::vector<DWORD>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION,
+                                  ERROR_SHARING_VIOLATION}),
+              swap.errors);
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+}
+
+// A thread of the user's swaps "configure" for a folder of its own whose "info.ini" is a second
+// name of another file, as fast as it can, while the step runs again and again. Whenever the
+// swap lands, the step either holds the real folder or the user's one; it never writes into the
+// other file, and each run either succeeds or fails (with its text where it met a link).
+TEST(WriteConfigFilesTest, ARacingSwapOfConfigureNeverReachesAnotherFile) {
+    UseTestProduct();
+    RaceState race;
+    race.configure = SharedDataFolder() + L"\\configure";
+    race.theirs = race.configure + L".real";
+    race.victim = FreshFolder(L"race-victim") + L"\\secret.ini";
+    const std::string secret = "[Secret]\r\npassword=only-administrators\r\n";
+    WriteBytes(race.victim, secret);
+    HANDLE thread = CreateThread(nullptr, 0, &SwapConfigureAgainAndAgain, &race, 0, nullptr);
+    ASSERT_TRUE(thread);
+    int succeeded = 0;
+    for (int run = 0; run < 60; ++run) {
+        NotifyRecorder recorder;
+        short counter = 92;
+        int written = WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1));
+        recorder.Drain();
+        succeeded += written;
+        if (!written && !recorder.reports().empty())
+            EXPECT_EQ((std::vector<std::wstring>{L"3:\"澄溪视联\"安装程序写配置文件失败，请重新进行安装！", L"5"}),
+                      recorder.Lines());
+        EXPECT_EQ(secret, ReadBytes(race.victim)) << "run " << run;
+    }
+    race.stop = 1;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    if (Exists(race.theirs)) {
+        DeleteFolderWithContents(race.configure.c_str());
+        ASSERT_TRUE(MoveFileExW(race.theirs.c_str(), race.configure.c_str(), 0));
+    }
+    EXPECT_GT(race.swaps, 0) << "the race never swapped";
+    EXPECT_GT(succeeded, 0);
+    EXPECT_EQ(secret, ReadBytes(race.victim));
+    EXPECT_EQ(1u, CountFileNames(race.victim.c_str()));
+    // Undisturbed, the step writes the real folder's files as ever.
+    ASSERT_EQ(1, WriteConfigFiles(nullptr, nullptr, MakeOptions(InstallDir(), 1, 1)));
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+}
+
 TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {
     UseTestProduct();
     std::wstring settings = SharedDataFolder() + L"\\configure\\configure.ini";
