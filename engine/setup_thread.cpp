@@ -28,10 +28,6 @@ const InstallSteps kShippedSteps = {
     &UnpackedByteCount, &DropRemovalSignal,
 };
 
-// An item of the work folder may be in use a little longer than the run (the removed
-// version's uninstaller, started from there, ends after it has reported back).
-const int kRemoveAttempts = 20;
-const DWORD kRemoveRetryMs = 250;
 
 bool Stopped(HANDLE stopEvent) { return stopEvent && WaitForSingleObject(stopEvent, 0) == WAIT_OBJECT_0; }
 
@@ -128,9 +124,9 @@ int CWorkFolder::Remove() {
     int removed = 1;
     while (heldBelow_ > 0) {
         --heldBelow_;
-        if (!below_[heldBelow_].RemoveWithContents(kRemoveAttempts, kRemoveRetryMs)) removed = 0;
+        if (!below_[heldBelow_].RemoveWithContents()) removed = 0;
     }
-    if (held_.held() && !held_.RemoveWithContents(kRemoveAttempts, kRemoveRetryMs)) removed = 0;
+    if (held_.held() && !held_.RemoveWithContents()) removed = 0;
     return removed;
 }
 

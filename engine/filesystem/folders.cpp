@@ -6,6 +6,7 @@
 #include "base/handles.h"
 #include "base/text.h"
 #include "engine/filesystem/folder_entries.h"
+#include "engine/filesystem/hard_links.h"
 #include "engine/filesystem/held_names.h"
 #include "engine/filesystem/links.h"
 #include "engine/filesystem/nt_files.h"
@@ -43,6 +44,9 @@ DWORD RemoveCopyTarget(const wchar_t* target) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         !(attributes & FILE_ATTRIBUTE_READONLY))
         return error;
+    // Attributes belong to the file, not the name: a file with other names keeps them, and the
+    // copy fails rather than change another program's file.
+    if (CountFileNames(target) != 1) return error;
     ClearReadOnly(target, attributes);
     return DeleteFileW(target) ? ERROR_SUCCESS : GetLastError();
 }

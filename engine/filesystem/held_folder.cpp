@@ -166,9 +166,8 @@ int OpenOwnFile(const CHeldFolder& folder, const wchar_t* name, FileHandle* file
             return 1;
         }
         // Other names: its bytes may be another file's that the user cannot read. Only this
-        // name goes; the file itself and its other names stay as they were.
+        // name goes; the file itself, its attributes and its other names stay as they were.
         opened.reset();
-        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
         if (!DeleteFileW(path)) return 0;
     }
     SetLastError(ERROR_ALREADY_EXISTS);

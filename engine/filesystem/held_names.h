@@ -57,10 +57,14 @@ public:
     int FormPath(const wchar_t* name, wchar_t (&out)[MAX_PATH]) const;
 
     // Deletes everything inside (read-only items too, links only themselves), then the folder
-    // itself through a handle checked to be the one held. An item still in use is tried again,
-    // up to attempts times, pauseMs apart. 1 when all of it went; the folder is released
-    // either way.
-    int RemoveWithContents(int attempts = 1, DWORD pauseMs = 0);
+    // itself through a handle checked to be the one held. What fails is tried again, up to
+    // attempts times, pauseMs apart: an item may still be in use (the removed version's
+    // uninstaller, started from the work folder, may still be ending), or a user's program may
+    // hold or move the emptied folder for a moment. 1 when all of it went; the folder is
+    // released either way.
+    int RemoveWithContents(int attempts = kRemoveAttempts, DWORD pauseMs = kRemoveRetryMs);
+    static const int kRemoveAttempts = 20;
+    static const DWORD kRemoveRetryMs = 250;
 
 private:
     int TakeHandle(FileHandle handle, const wchar_t* bare);

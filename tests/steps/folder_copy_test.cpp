@@ -227,6 +227,22 @@ TEST_F(FolderCopyTest, CopyingOverAFileWithAnotherNameLeavesTheOtherNameAlone) {
     EXPECT_EQ(1u, CountFileNames(outside.c_str()));
 }
 
+// Attributes belong to the file, not to a name: a read-only target that is a second name of
+// another file fails the copy instead of having the other file's read-only mark cleared.
+TEST_F(FolderCopyTest, AReadOnlySecondNameFailsTheCopyAndLeavesTheOtherFileAsItWas) {
+    ASSERT_EQ(1, Copy());
+    std::wstring outside = root_ + L"\\outside-readonly.dll";
+    WriteBytes(outside, "someone else's, read-only");
+    ASSERT_TRUE(SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::wstring target = target_ + L"\\bin\\core.dll";
+    ASSERT_TRUE(DeleteFileW(target.c_str()));
+    ASSERT_TRUE(CreateHardLinkW(target.c_str(), outside.c_str(), nullptr));
+    EXPECT_EQ(0, Copy());
+    EXPECT_EQ("someone else's, read-only", ReadBytes(outside));
+    EXPECT_TRUE(GetFileAttributesW(outside.c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FolderCopyTest, PrepareFolderModes) {
     ASSERT_EQ(1, Copy());
     EXPECT_EQ(0, PrepareFolder(target_.c_str(), 0));
