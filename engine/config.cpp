@@ -170,9 +170,11 @@ FileOutcome HoldConfigFolders(const wchar_t* dataFolder, bool create, ConfigFold
     if (!FormatText(configureFolder, MAX_PATH, L"%ls\\configure", dataFolder)) return FileOutcome::kFailed;
     // Its access list is read and written through the held handle (GrantUsersFullAccessTo).
     const DWORD listAccess = READ_CONTROL | WRITE_DAC;
-    int dataHeld = create ? folders->data.CreateAndHold(dataFolder, listAccess) : folders->data.Hold(dataFolder, listAccess);
+    int dataHeld =
+        create ? folders->data.CreateAndHold(dataFolder, listAccess) : folders->data.Hold(dataFolder, listAccess);
     if (!dataHeld) return OutcomeOfLastError();
-    int configureHeld = create ? folders->configure.CreateAndHold(configureFolder) : folders->configure.Hold(configureFolder);
+    int configureHeld =
+        create ? folders->configure.CreateAndHold(configureFolder) : folders->configure.Hold(configureFolder);
     return configureHeld ? FileOutcome::kDone : OutcomeOfLastError();
 }
 
