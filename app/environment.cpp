@@ -5,10 +5,10 @@
 #include <shlwapi.h>
 
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/installed_client.h"
 #include "engine/register.h"
-#include "engine/secure_folder.h"
+#include "engine/filesystem/secure_folder.h"
 
 namespace {
 

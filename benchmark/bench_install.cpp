@@ -16,7 +16,7 @@
 
 #include "app/product_loader.h"
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/options.h"
 #include "engine/payload.h"

@@ -6,16 +6,24 @@
 
 #include "base/debug_trace.h"
 #include "base/text.h"
-#include "engine/folder_access.h"
-#include "engine/folders.h"
-#include "engine/hard_links.h"
+#include "engine/filesystem/folder_access.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/held_names.h"
+#include "engine/filesystem/secure_folder.h"
 #include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
+#include "engine/progress_shares.h"
 #include "engine/product.h"
 #include "engine/step_texts.h"
 
 namespace {
+
+void (*g_checkedHook)(void*) = nullptr;
+void* g_checkedHookData = nullptr;
+
+// The client's configuration files in the shared data folder's "configure" folder.
+const wchar_t kItemsFileName[] = L"itemConfigure.ini";
 
 struct ProfileValue {
     const wchar_t* file;  // not owned
@@ -83,17 +91,101 @@ int WriteNewItemsSection(const CInstalledItems& items, const wchar_t* file) {
     return WritePrivateProfileSectionW(L"ITEM", block.get(), file) ? 1 : 0;
 }
 
-// The shared data folder belongs to the local users after a first install: any of them may
-// have put a link on it, on "configure" or on a file there, or given a file a second name
-// elsewhere. The installer runs elevated and must write nowhere such a name leads: it refuses
-// links and gives a file with other names a life of its own first.
-bool ConfigTargetsAreOurs(const wchar_t* dataFolder, const wchar_t* configureFolder, const wchar_t* const* files,
-                          size_t fileCount) {
-    if (IsReparsePoint(dataFolder) || IsReparsePoint(configureFolder)) return false;
-    for (size_t i = 0; i < fileCount; ++i) {
-        if (IsReparsePoint(files[i]) || !SeparateHardLinkedFile(files[i])) return false;
+// A private folder in which the platform's own profile writes compute a configuration file's
+// new bytes: made new under a name nobody can guess, with an access list that keeps
+// unelevated writers out, and held, so the profile calls may work there by name. The bytes are
+// then written through the handle of the checked file, so what the client finds is exactly
+// what the profile writes leave, and no name in the shared folder is reopened after its check.
+class CProfileWorkspace {
+public:
+    ~CProfileWorkspace() {
+        if (folder_.held()) folder_.RemoveWithContents();
     }
-    return true;
+    int Make() { return CreatePrivateTempFolder(&folder_); }
+    const CHeldFolder& folder() const { return folder_; }
+
+private:
+    CHeldFolder folder_;
+};
+
+enum class FileOutcome { kDone, kRefused, kFailed };
+
+FileOutcome OutcomeOfLastError() {
+    return GetLastError() == ERROR_REPARSE_ATTRIBUTE_CONFLICT ? FileOutcome::kRefused : FileOutcome::kFailed;
+}
+
+// One configuration file: held open through its checked handle from its check to its last
+// write, its bytes copied into the workspace, changed there by profile writes, and written back.
+class CConfigFile {
+public:
+    FileOutcome Open(const CHeldFolder& configure, const CProfileWorkspace& workspace, const wchar_t* name) {
+        if (!OpenOwnFile(configure, name, &file_)) {
+            TraceFailedCall(L"CreateFileW (a configuration file, checked)", name, GetLastError());
+            return OutcomeOfLastError();
+        }
+        std::unique_ptr<char[]> bytes;
+        DWORD size = 0;
+        if (!ReadWholeFile(file_.get(), &bytes, &size) || !workspace.folder().FormPath(name, copy_)) {
+            TraceFailedCall(L"ReadFile (a configuration file)", name, GetLastError());
+            return FileOutcome::kFailed;
+        }
+        FileHandle copy(CreateFileW(copy_, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!copy || !ReplaceFileBytes(copy.get(), bytes.get(), size)) {
+            TraceFailedCall(L"WriteFile (the private copy)", copy_, GetLastError());
+            return FileOutcome::kFailed;
+        }
+        return FileOutcome::kDone;
+    }
+    // The private copy the profile writes go to.
+    const wchar_t* copy() const { return copy_; }
+    // Writes the copy's bytes into the file. 0 on any read or write error.
+    int Commit() {
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, copy_);  // nothing left cached
+        FileHandle copy(CreateFileW(copy_, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        std::unique_ptr<char[]> bytes;
+        DWORD size = 0;
+        if (!copy || !ReadWholeFile(copy.get(), &bytes, &size) || !ReplaceFileBytes(file_.get(), bytes.get(), size)) {
+            TraceFailedCall(L"WriteFile (a configuration file)", copy_, GetLastError());
+            return 0;
+        }
+        return 1;
+    }
+
+private:
+    FileHandle file_;
+    wchar_t copy_[MAX_PATH] = {};
+};
+
+// The shared data folder and "configure", held from their check to the last write. After a
+// first install any local user may change them; a link on either is refused.
+struct ConfigFolders {
+    CHeldFolder data;
+    CHeldFolder configure;
+};
+
+FileOutcome HoldConfigFolders(const wchar_t* dataFolder, bool create, ConfigFolders* folders) {
+    wchar_t configureFolder[MAX_PATH];
+    if (!FormatText(configureFolder, MAX_PATH, L"%ls\\configure", dataFolder)) return FileOutcome::kFailed;
+    // Its access list is read and written through the held handle (GrantUsersFullAccessTo).
+    const DWORD listAccess = READ_CONTROL | WRITE_DAC;
+    int dataHeld =
+        create ? folders->data.CreateAndHold(dataFolder, listAccess) : folders->data.Hold(dataFolder, listAccess);
+    if (!dataHeld) return OutcomeOfLastError();
+    int configureHeld =
+        create ? folders->configure.CreateAndHold(configureFolder) : folders->configure.Hold(configureFolder);
+    return configureHeld ? FileOutcome::kDone : OutcomeOfLastError();
+}
+
+// Writes InstalledItems into "itemConfigure.ini" of the held "configure" folder; nothing when
+// the list is empty. Failed profile writes are ignored, as the list's writer always did.
+FileOutcome WriteItemsFile(const CHeldFolder& configure, const CProfileWorkspace& workspace) {
+    const CInstalledItems& items = InstalledItems();
+    if (items.Count() == 0) return FileOutcome::kDone;
+    CConfigFile file;
+    FileOutcome opened = file.Open(configure, workspace, kItemsFileName);
+    if (opened != FileOutcome::kDone) return opened;
+    WriteItemsSection(items, file.copy());
+    return file.Commit() ? FileOutcome::kDone : FileOutcome::kFailed;
 }
 
 void PostConfigRefused(HWND window) {
@@ -103,9 +195,13 @@ void PostConfigRefused(HWND window) {
     PostStepFailed(window);
 }
 
-// Creates folder when it is missing. A folder that exists is left as it is.
-void EnsureFolder(const wchar_t* folder) {
-    if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) PrepareFolder(folder, 1);
+// The refusal of a link is said on the progress page; other failures end the step silently.
+int EndStep(HWND window, FileOutcome outcome) {
+    if (outcome == FileOutcome::kRefused) {
+        TraceFailedCall(L"WriteConfigFiles (a link in the way)", L"configure", ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+        PostConfigRefused(window);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -115,41 +211,34 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
     if (!GetSharedDataFolder(dataFolder)) return 0;
     const ProductInfo* product = CurrentProductInfo();
     if (!product) return 0;
-
-    wchar_t configureFolder[MAX_PATH];
-    wchar_t infoFile[MAX_PATH];
-    wchar_t settingsFile[MAX_PATH];
-    wchar_t itemsFile[MAX_PATH];
     wchar_t launcher[MAX_PATH];
-    if (!FormatText(configureFolder, MAX_PATH, L"%ls\\configure", dataFolder) ||
-        !FormatText(infoFile, MAX_PATH, L"%ls\\%ls", configureFolder, kClientInfoFileName) ||
-        !FormatText(settingsFile, MAX_PATH, L"%ls\\%ls", configureFolder, kClientSettingsFileName) ||
-        !FormatText(itemsFile, MAX_PATH, L"%ls\\itemConfigure.ini", configureFolder) ||
-        !FormatClientLauncher(options.installDir, launcher))
-        return 0;
+    if (!FormatClientLauncher(options.installDir, launcher)) return 0;
 
-    const wchar_t* const files[] = {infoFile, settingsFile, itemsFile};
-    if (!ConfigTargetsAreOurs(dataFolder, configureFolder, files, sizeof files / sizeof files[0])) {
-        TraceFailedCall(L"WritePrivateProfileStringW (a link or a shared file in the way)", configureFolder,
-                        ERROR_REPARSE_ATTRIBUTE_CONFLICT);
-        PostConfigRefused(window);
-        return 0;
-    }
-    GrantUsersFullAccess(dataFolder);
+    ConfigFolders folders;
+    FileOutcome held = HoldConfigFolders(dataFolder, false, &folders);
+    if (held != FileOutcome::kDone) return EndStep(window, held);
+    CProfileWorkspace workspace;
+    if (!workspace.Make()) return 0;
+    CConfigFile info, settings;
+    FileOutcome opened = info.Open(folders.configure, workspace, kClientInfoFileName);
+    if (opened == FileOutcome::kDone) opened = settings.Open(folders.configure, workspace, kClientSettingsFileName);
+    if (opened != FileOutcome::kDone) return EndStep(window, opened);
+    if (g_checkedHook) g_checkedHook(g_checkedHookData);
+    GrantUsersFullAccessTo(folders.data);
 
     const ProfileValue values[] = {
-        {infoFile, L"Path", L"data", dataFolder},
-        {infoFile, L"Path", L"work", options.installDir},
-        {infoFile, L"Path", L"launcher", launcher},
-        {infoFile, L"Version", L"core", product->fullVersion},
-        {infoFile, L"Version", L"major", product->majorVersion},
-        {infoFile, L"Version", L"minor", product->minorVersion},
-        {infoFile, L"Other", L"Depict", product->displayName},
-        {infoFile, L"Other", L"publish", product->publisher},
-        {infoFile, L"Other", L"helplink", product->publisherUrl},
-        {infoFile, L"Other", L"Key", L"?key=0"},
-        {settingsFile, L"SetupInitSelect", L"bMenu", options.startMenuOption ? L"1" : L"0"},
-        {settingsFile, L"SetupInitSelect", L"bTrask", options.taskbarOption ? L"1" : L"0"},
+        {info.copy(), L"Path", L"data", dataFolder},
+        {info.copy(), L"Path", L"work", options.installDir},
+        {info.copy(), L"Path", L"launcher", launcher},
+        {info.copy(), L"Version", L"core", product->fullVersion},
+        {info.copy(), L"Version", L"major", product->majorVersion},
+        {info.copy(), L"Version", L"minor", product->minorVersion},
+        {info.copy(), L"Other", L"Depict", product->displayName},
+        {info.copy(), L"Other", L"publish", product->publisher},
+        {info.copy(), L"Other", L"helplink", product->publisherUrl},
+        {info.copy(), L"Other", L"Key", L"?key=0"},
+        {settings.copy(), L"SetupInitSelect", L"bMenu", options.startMenuOption ? L"1" : L"0"},
+        {settings.copy(), L"SetupInitSelect", L"bTrask", options.taskbarOption ? L"1" : L"0"},
     };
     for (const ProfileValue& row : values) {
         if (!WritePrivateProfileStringW(row.section, row.key, row.value, row.file)) {
@@ -157,23 +246,26 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options) {
             return 0;
         }
     }
-    if (!WriteInstalledItems()) return 0;
-    RaiseProgress(window, counter);
+    if (!info.Commit() || !settings.Commit()) return 0;
+    FileOutcome items = WriteItemsFile(folders.configure, workspace);
+    if (items != FileOutcome::kDone) return EndStep(window, items);
+    RaiseProgressBy(window, counter, kProgressShares.config);
     return 1;
+}
+
+void SetConfigCheckedHook(void (*hook)(void* data), void* data) {
+    g_checkedHook = hook;
+    g_checkedHookData = data;
 }
 
 int WriteInstalledItems() {
     wchar_t dataFolder[MAX_PATH];
-    wchar_t configureFolder[MAX_PATH];
-    wchar_t itemsFile[MAX_PATH];
-    if (!GetSharedDataFolder(dataFolder) ||
-        !FormatText(configureFolder, MAX_PATH, L"%ls\\configure", dataFolder) ||
-        !FormatText(itemsFile, MAX_PATH, L"%ls\\itemConfigure.ini", configureFolder))
-        return 0;
-    EnsureFolder(dataFolder);
-    EnsureFolder(configureFolder);
-    WriteItemsSection(InstalledItems(), itemsFile);
-    return 1;
+    if (!GetSharedDataFolder(dataFolder)) return 0;
+    ConfigFolders folders;
+    if (HoldConfigFolders(dataFolder, true, &folders) != FileOutcome::kDone) return 0;
+    CProfileWorkspace workspace;
+    if (!workspace.Make()) return 0;
+    return WriteItemsFile(folders.configure, workspace) == FileOutcome::kDone;
 }
 
 void WriteItemsSection(const CInstalledItems& items, const wchar_t* file) {

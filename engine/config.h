@@ -13,6 +13,10 @@ int WriteConfigFiles(HWND window, short* counter, InstallOptions options);
 // folder, creating the folders as needed. 0 when the shared data folder cannot be resolved.
 int WriteInstalledItems();
 
+// For tests: hook runs once the step holds its folders and files, checked, before the first
+// write (a deterministic moment between check and use). Null removes it.
+void SetConfigCheckedHook(void (*hook)(void* data), void* data);
+
 class CInstalledItems;
 // Writes items into section "ITEM" of file: the file reads afterwards exactly as if each name
 // had been written in order with its own profile write. Failed writes are ignored.

@@ -1,10 +1,11 @@
 #include "engine/deploy.h"
 
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/installed_client.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
+#include "engine/progress_shares.h"
 #include "engine/product.h"
 #include "engine/step_texts.h"
 
@@ -58,13 +59,13 @@ int DeployFiles(HWND window, const wchar_t* workFolder, short* counter, InstallO
         SendCopyFailed(window);
         return 0;
     }
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.clientCopy);
 
     if (!CopySharedData(window, workFolder)) {
         SendCopyFailed(window);
         PostStepFailed(window);
         return 0;
     }
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.dataCopy);
     return 1;
 }

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 
 namespace {

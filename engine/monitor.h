@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/progress_shares.h"
 #include "engine/thread.h"
 
 // Tells how many bytes the folder holds so far; 1 when it could tell.
@@ -23,7 +24,7 @@ struct MonitorRecord {
 };
 
 // The last value the monitor posts; the steps after unpacking count on from here.
-const short kMonitorLastPercent = 89;
+const short kMonitorLastPercent = kProgressShares.extraction;
 
 // The progress for size bytes of expected: the share of kMonitorLastPercent, truncated;
 // kMonitorLastPercent once size has reached expected (or nothing is expected).

@@ -78,4 +78,8 @@ void RaiseProgress(HWND window, short* counter) {
     PostProgress(window, *counter);
 }
 
+void RaiseProgressBy(HWND window, short* counter, short share) {
+    for (short i = 0; i < share; ++i) RaiseProgress(window, counter);
+}
+
 void PostStepFailed(HWND window) { PostMessageW(window, WM_SETUP_NOTIFY, kNotifyStepFailed, 0); }

@@ -31,6 +31,8 @@ void ReleasePostedStatusText(LPARAM lParam);
 
 // Raises the counter by one and posts code 4 with the new value.
 void RaiseProgress(HWND window, short* counter);
+// Raises it by share (kProgressShares), one at a time, posting each value.
+void RaiseProgressBy(HWND window, short* counter, short share);
 // Posts code 4 with value.
 void PostProgress(HWND window, short value);
 // Posts code 5 (a step failed).

@@ -8,7 +8,7 @@
 #include "base/debug_trace.h"
 #include "base/text.h"
 #include "core/core_thread.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/product.h"
 #include "core/sha256.h"
@@ -127,12 +127,24 @@ int ExtractPayloadFrom(HMODULE module, HWND window, const wchar_t* workFolder) {
     if (IsEmptyText(workFolder)) return 0;
     g_unpackedBytes = 0;
     PostProductText(window, kExtractingFormat);
-    wchar_t packagePath[MAX_PATH];
+    wchar_t packagePath[MAX_PATH] = L"";
     ResourceBytes package;
     CPackageFileWriter packageFile;
-    if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder) || !FindVerifiedPackage(module, &package) ||
-        !packageFile.Create(packagePath)) {
-        TraceFailedCall(L"FindResourceW/CreateFileW (the verified package)", packagePath, GetLastError());
+    // Each failure is traced with its own call and code, before anything else can change it.
+    const wchar_t* failedCall = nullptr;
+    DWORD failedCode = ERROR_SUCCESS;
+    if (!FormatText(packagePath, MAX_PATH, L"%ls\\app.7z", workFolder)) {
+        failedCall = L"FormatText (the package path)";
+        failedCode = ERROR_FILENAME_EXCED_RANGE;
+    } else if (!FindVerifiedPackage(module, &package)) {
+        failedCall = L"FindResourceW/Sha256 (the verified package)";
+        failedCode = ERROR_INVALID_DATA;
+    } else if (!packageFile.Create(packagePath)) {
+        failedCall = L"CreateFileW (the package file)";
+        failedCode = packageFile.Error();
+    }
+    if (failedCall) {
+        TraceFailedCall(failedCall, packagePath, failedCode);
         PostFailure(window, kExtractFailedFormat);
         return 0;
     }

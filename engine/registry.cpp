@@ -1,9 +1,10 @@
 #include "engine/registry.h"
 
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/installed_client.h"
 #include "engine/notify.h"
+#include "engine/progress_shares.h"
 #include "engine/product.h"
 #include "engine/register.h"
 #include "engine/step_texts.h"
@@ -119,7 +120,7 @@ int WriteRegistry(HWND window, const wchar_t* workFolder, short* counter, Instal
     if (!window || IsEmptyText(workFolder)) return 0;
     WriteClientKey(window, options);
     if (!RegisterUrlProtocol(window, options.installDir)) return 0;
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.registry);
     return 1;
 }
 
@@ -164,6 +165,6 @@ int WriteUninstallEntry(HWND window, short* counter, InstallOptions options) {
                               options.installDir, uninstaller, product->installSize, product->publisher,
                               product->majorVersion, product->minorVersion, product->publisherUrl))
         return 0;
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.uninstallEntry);
     return 1;
 }

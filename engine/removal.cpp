@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "engine/installed_client.h"
 #include "engine/notify.h"
+#include "engine/progress_shares.h"
 #include "engine/processes.h"
 #include "engine/register.h"
 #include "engine/shell_start.h"
@@ -79,6 +80,8 @@ void StartCurrentUninstaller(HWND window, const wchar_t* workFolder, const wchar
 
 HANDLE TakeRemovalEvent() { return TakeSlot(&g_removalWait); }
 
+void DropRemovalSignal() { KernelHandle signal(TakeSlot(&g_removalSignal)); }
+
 void SignalRemovalEvent() {
     KernelHandle signal(TakeSlot(&g_removalSignal));
     if (signal) SetEvent(signal.get());
@@ -127,6 +130,6 @@ int RemovePreviousInstall(HWND window, const wchar_t* workFolder, short* counter
     wchar_t installed[MAX_PATH];
     if (window && !IsEmptyText(workFolder) && ReadInstalledClientFolder(installed))
         StartCurrentUninstaller(window, workFolder, installed);
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.removal);
     return 1;
 }

@@ -19,6 +19,9 @@ int RemoveEarlierGeneration();
 // no uninstaller is awaited. Both calls may come from any thread, in either order.
 HANDLE TakeRemovalEvent();
 void SignalRemovalEvent();
+// Closes the window's handle of the event once nobody waits for it any more: an uninstaller
+// that never reports back would otherwise leave it open for the rest of the process.
+void DropRemovalSignal();
 
 // The earlier generation's uninstall key under HKEY_LOCAL_MACHINE for a native processor
 // architecture (PROCESSOR_ARCHITECTURE_*): the 32-bit view's path on 64-bit platforms.

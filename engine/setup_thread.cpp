@@ -8,14 +8,16 @@
 #include "base/text.h"
 #include "engine/config.h"
 #include "engine/deploy.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/monitor.h"
 #include "engine/notify.h"
 #include "engine/payload.h"
 #include "engine/product.h"
 #include "engine/registry.h"
 #include "engine/removal.h"
-#include "engine/secure_folder.h"
+#include "engine/filesystem/secure_folder.h"
+#include "engine/installed_client.h"
+#include "engine/progress_shares.h"
 #include "engine/shortcuts.h"
 
 namespace {
@@ -23,13 +25,9 @@ namespace {
 const InstallSteps kShippedSteps = {
     &ExtractPayload, &RemovePreviousInstall, &TakeRemovalEvent, &DeployFiles, &WriteConfigFiles,
     &WriteRegistry,  &CreateShortcuts,       &WriteUninstallEntry, kRemovalWaitMs,
-    &UnpackedByteCount,
+    &UnpackedByteCount, &DropRemovalSignal,
 };
 
-// The driver raises the counter itself at two places between steps: after the configuration
-// files and after the registry.
-const int kRaisesAfterConfig = 3;
-const int kRaisesAfterRegistry = 1;
 
 bool Stopped(HANDLE stopEvent) { return stopEvent && WaitForSingleObject(stopEvent, 0) == WAIT_OBJECT_0; }
 
@@ -39,11 +37,23 @@ unsigned long long ExpectedUnpackedSize() {
     return static_cast<unsigned long long>(product->installSize);
 }
 
+// The folders below the work folder that the later steps reopen by name, held from their
+// creation: "app", then the client program folder and the shared data once the payload step has
+// made them. A folder the payload did not bring is missing for the copy step too, which says so.
+void HoldUnpackedFolders(const wchar_t* workFolder, CWorkFolder* held) {
+    wchar_t client[MAX_PATH];
+    wchar_t data[MAX_PATH];
+    if (FormatText(client, MAX_PATH, L"%ls\\app\\%ls", workFolder, kClientFolderName)) held->HoldBelow(client);
+    if (FormatText(data, MAX_PATH, L"%ls\\app\\appdata", workFolder)) held->HoldBelow(data);
+}
+
 // Runs the payload step while the monitor turns the unpacked bytes into 0 to 89.
-int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* workFolder, short* counter) {
+int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* workFolder, short* counter,
+                      CWorkFolder* held) {
     MonitorRecord record = {};
     if (!FormatText(record.folder, MAX_PATH, L"%ls\\app", workFolder)) return 0;
     PrepareFolder(record.folder, 1);
+    held->HoldBelow(record.folder);
     record.expectedSize = ExpectedUnpackedSize();
     record.counter = counter;
     record.window = window;
@@ -59,6 +69,7 @@ int UnpackWithMonitor(const InstallSteps& steps, HWND window, const wchar_t* wor
     else
         monitor.Abandon();
     monitor.Wait(INFINITE);
+    if (unpacked) HoldUnpackedFolders(workFolder, held);
     return unpacked;
 }
 
@@ -69,10 +80,7 @@ void AwaitUninstaller(const InstallSteps& steps, HANDLE stopEvent) {
     if (!removal) return;
     HANDLE waits[2] = {removal.get(), stopEvent};
     WaitForMultipleObjects(stopEvent ? 2 : 1, waits, FALSE, steps.removalWaitMs);
-}
-
-void RaiseTimes(HWND window, short* counter, int times) {
-    for (int i = 0; i < times; ++i) RaiseProgress(window, counter);
+    if (steps.dropRemovalSignal) steps.dropRemovalSignal();
 }
 
 }  // namespace
@@ -98,22 +106,49 @@ int MakeWorkFolder(wchar_t* path) {
     return CreateSecureFolder(path);
 }
 
+int CWorkFolder::Make() {
+    if (!CreatePrivateTempFolder(&held_)) return 0;
+    CopyText(path_, held_.path());
+    path_[wcslen(path_) - 1] = L'\0';
+    return 1;
+}
+
+int CWorkFolder::HoldBelow(const wchar_t* path) {
+    if (heldBelow_ == kMaxHeldBelow || !below_[heldBelow_].Hold(path)) return 0;
+    ++heldBelow_;
+    return 1;
+}
+
+int CWorkFolder::Remove() {
+    // The deepest first: each is emptied while it and everything above it are held.
+    int removed = 1;
+    while (heldBelow_ > 0) {
+        --heldBelow_;
+        if (!below_[heldBelow_].RemoveWithContents()) removed = 0;
+    }
+    if (held_.held() && !held_.RemoveWithContents()) removed = 0;
+    return removed;
+}
+
 int RunInstallSteps(HWND window, const wchar_t* workFolder, short* counter, InstallOptions options) {
     return RunInstallStepsWith(kShippedSteps, nullptr, window, workFolder, counter, options);
 }
 
 int RunInstallStepsWith(const InstallSteps& steps, HANDLE stopEvent, HWND window, const wchar_t* workFolder,
-                        short* counter, InstallOptions options) {
+                        short* counter, InstallOptions options, CWorkFolder* held) {
     if (!window || IsEmptyText(workFolder) || !counter) return 0;
-    if (!UnpackWithMonitor(steps, window, workFolder, counter)) return 0;
+    // Without the worker's work folder the holds last as long as the steps.
+    CWorkFolder stepsOnly;
+    if (!held) held = &stepsOnly;
+    if (!UnpackWithMonitor(steps, window, workFolder, counter, held)) return 0;
 
     if (Stopped(stopEvent) || !steps.removePreviousInstall(window, workFolder, counter, options)) return 0;
     AwaitUninstaller(steps, stopEvent);
     if (Stopped(stopEvent) || !steps.deployFiles(window, workFolder, counter, options)) return 0;
     if (Stopped(stopEvent) || !steps.writeConfigFiles(window, counter, options)) return 0;
-    RaiseTimes(window, counter, kRaisesAfterConfig);
+    RaiseProgressBy(window, counter, kProgressShares.afterConfig);
     if (Stopped(stopEvent) || !steps.writeRegistry(window, workFolder, counter, options)) return 0;
-    RaiseTimes(window, counter, kRaisesAfterRegistry);
+    RaiseProgressBy(window, counter, kProgressShares.afterRegistry);
     if (Stopped(stopEvent) || !steps.createShortcuts(window, workFolder, counter, options)) return 0;
     if (Stopped(stopEvent) || !steps.writeUninstallEntry(window, counter, options)) return 0;
     return 1;
@@ -136,13 +171,15 @@ int CSetupThread::OnThreadInit(void* value) {
 
 int CSetupThread::OnThreadRun(void* param) {
     SetupRecord* record = static_cast<SetupRecord*>(param);
-    wchar_t workFolder[MAX_PATH];
+    CWorkFolder workFolder;
     int succeeded = 0;
     // Without a work folder nothing can be unpacked; the window still hears of the end.
-    if (MakeWorkFolder(workFolder)) {
+    if (workFolder.Make()) {
         short counter = 0;
-        succeeded = RunInstallStepsWith(steps_, StopEvent(), record->window, workFolder, &counter, record->options);
-        DeleteFolderWithContents(workFolder);
+        succeeded =
+            RunInstallStepsWith(steps_, StopEvent(), record->window, workFolder.path(), &counter, record->options,
+                                &workFolder);
+        workFolder.Remove();
     }
     PostMessageW(record->window, WM_SETUP_NOTIFY, succeeded ? kNotifySuccess : kNotifyFailure, 0);
     return 0;

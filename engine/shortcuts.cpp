@@ -6,9 +6,10 @@
 #include "base/debug_trace.h"
 #include "base/handles.h"
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/installed_client.h"
 #include "engine/notify.h"
+#include "engine/progress_shares.h"
 #include "engine/os_version.h"
 #include "engine/product.h"
 #include "engine/shell_start.h"
@@ -147,7 +148,7 @@ int CreateShortcutsOn(const wchar_t* osName, HWND window, const wchar_t* workFol
         PostStatusText(window, text);
         if (ShouldPinToTaskbar(options.taskbarOption, osName)) PinToTaskbar(launcher, product, display);
     }
-    RaiseProgress(window, counter);
+    RaiseProgressBy(window, counter, kProgressShares.shortcuts);
     return 1;
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/com_scopes.h"
 #include "base/text.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/product.h"
 #include "pages/error_view.h"
 #include "pages/install_folder.h"

@@ -1,6 +1,6 @@
 #include "child_process.h"
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 namespace {
 const DWORD kGuardMs = 60000;

@@ -2,7 +2,7 @@
 // the wait for the removed version's uninstaller.
 #include <gtest/gtest.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/setup_thread.h"
 #include "recorded_run_test.h"
 #include "tests/support/test_paths.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/monitor.h"
 #include "notify_recorder.h"
 #include "recording_steps.h"

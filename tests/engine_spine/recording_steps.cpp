@@ -10,6 +10,7 @@ namespace {
 // Records the call; returns 0 when the script makes this step fail, after its failure text.
 int Record(const char* name, HWND window, const wchar_t* workFolder, short* counter,
            const InstallOptions& options, int raises) {
+    if (g_script.beforeStep && workFolder) g_script.beforeStep(workFolder);
     g_calls.push_back({name, window, workFolder ? workFolder : L"", counter, options});
     if (g_script.failAt == name) {
         std::wstring text(name, name + strlen(name));
@@ -29,6 +30,9 @@ int ExtractStep(HWND window, const wchar_t* workFolder) {
         std::wstring locked = std::wstring(workFolder) + L"\\package.lock";
         WriteFileOfSize(locked, 1);
         SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+        CreateDirectoryW((app + L"zephyn").c_str(), nullptr);
+        CreateDirectoryW((app + L"appdata").c_str(), nullptr);
+        WriteFileOfSize(app + L"zephyn\\qxlauncher.exe", 1);
     }
     return Record("extractPayload", window, workFolder, nullptr, kNoOptions, 0);
 }

@@ -21,6 +21,9 @@ struct StepScript {
     unsigned long long payloadBytes = 0;   // what the payload step unpacks into "<work>\app"
     HANDLE removalEvent = nullptr;         // what takeRemovalEvent hands over (then the driver's)
     HANDLE removalTaken = nullptr;         // signalled when the driver takes the event
+    // Called with the work folder before each step that gets one, and once more after the
+    // payload step has unpacked.
+    void (*beforeStep)(const std::wstring& workFolder) = nullptr;
 };
 
 extern StepScript g_script;

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include "engine/notify.h"
+#include "tests/app/child_process.h"
 #include "engine/setup_thread.h"
 #include "recorded_run_test.h"
 #include "tests/support/test_paths.h"
@@ -126,6 +127,40 @@ TEST_F(WorkerTest, DestroyingTheWorkerStopsItBeforeTheNextStep) {
     EXPECT_FALSE(Exists(g_calls.front().workFolder));
     recorder_.Drain();
     EXPECT_TRUE(recorder_.HasCode(kNotifyFailure));
+}
+
+// The work folder lies in the user's temporary folder, whose children the user may rename. At
+// every point between the steps another process tries to rename it and its "app" folder, as the
+// user would to put a tree of their own in their place.
+std::vector<std::wstring> g_probeRefusals;
+int g_probeRuns = 0;
+
+void ProbeRenames(const std::wstring& workFolder) {
+    ++g_probeRuns;
+    std::wstring app = workFolder + L"\\app";
+    HANDLE probe = StartProgram(ProgramFolder() + L"\\rename_probe.exe",
+                                L"\"" + workFolder + L"\" \"" + app + L"\"");
+    DWORD moved = 99;
+    if (probe) {
+        WaitForExit(probe, &moved);
+        CloseHandle(probe);
+    }
+    if (moved != 0) g_probeRefusals.push_back(workFolder + L": " + std::to_wstring(moved) + L" renamed");
+}
+
+TEST_F(WorkerTest, NoOtherProcessCanRenameTheWorkFolderOrItsFoldersBetweenTheSteps) {
+    g_probeRefusals.clear();
+    g_probeRuns = 0;
+    g_script.beforeStep = &ProbeRenames;
+    g_script.payloadBytes = 64;
+    CSetupThread worker(steps_);
+    StartRecord record = Record();
+    ASSERT_EQ(1, worker.Start(&record));
+    ASSERT_TRUE(recorder_.PumpUntilCode(kNotifySuccess));
+    worker.Wait(INFINITE);
+    EXPECT_EQ(5, g_probeRuns) << "extract, remove, deploy, registry, shortcuts";
+    EXPECT_TRUE(g_probeRefusals.empty()) << g_probeRefusals.front();
+    EXPECT_FALSE(Exists(g_calls.front().workFolder)) << "removed through what was held";
 }
 
 TEST(MakeWorkFolder, MakesAnEmptyGuidFolderInTheTemporaryFolder) {

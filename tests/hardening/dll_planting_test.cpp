@@ -15,7 +15,7 @@
 
 #include "base/handles.h"
 #include "child_process.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/handles.h"
-#include "engine/folders.h"
-#include "engine/secure_folder.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/secure_folder.h"
 #include "engine/setup_thread.h"
 #include "tests/support/test_paths.h"
 

@@ -8,10 +8,11 @@
 #include <map>
 
 #include "app/product_loader.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
 #include "engine/setup_thread.h"
+#include "tests/app/child_process.h"
 #include "tests/engine_spine/notify_recorder.h"
 #include "tests/steps/steps_support.h"
 
@@ -226,4 +227,30 @@ TEST_F(WorkerInstallTest, ASecondRunRemovesTheFirstThroughItsUninstallerAndInsta
     EXPECT_LT(reported, copied);
     ExpectInstalled();
     ExpectString(HKEY_CURRENT_USER, kClientKey, L"lastUser", L"kept");
+}
+
+// While an upgrade runs (the removal step copies the installed uninstaller into the work folder
+// and starts it from there), another process of the user renames the work folder and its "app"
+// folder as fast as it can to put its own tree in their place. No swap succeeds, the install's
+// files are the package's, and the work folder is gone at the end.
+TEST_F(WorkerInstallTest, ARacingProcessCannotSwapTheWorkFolderOrItsAppFolder) {
+    ASSERT_TRUE(Exists(std::wstring(options_.installDir) + L"\\Uninstall.exe")) << "runs after the first install";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring tempFolder(temp);
+    tempFolder.pop_back();
+    std::wstring stop = ScratchFolder(L"racer") + L"\\stop";
+    HANDLE racer = StartProgram(ProgramFolder() + L"\\work_folder_racer.exe", L"\"" + tempFolder + L"\" \"" + stop + L"\"");
+    ASSERT_TRUE(racer);
+
+    NotifyRecorder recorder;
+    RunWorker(&recorder);
+    WriteBytes(stop, "stop");
+    DWORD swapped = 99;
+    ASSERT_TRUE(WaitForExit(racer, &swapped));
+    CloseHandle(racer);
+
+    EXPECT_EQ(0u, swapped) << "swaps of the work folder or its app folder";
+    ExpectProgressAndSuccess(recorder);
+    ExpectInstalled();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/client_launch.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "pages/end_view.h"
 #include "pages/error_view.h"
 #include "pages/input_view.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/payload.h"
 #include "tests/payload/package_builder.h"
 #include "tests/support/test_paths.h"

@@ -7,9 +7,9 @@
 
 #include "LzmaEnc.h"
 #include "base/handles.h"
-#include "engine/folders.h"
 #include "core/package_format.h"
 #include "core/sha256.h"
+#include "engine/filesystem/folders.h"
 
 namespace {
 

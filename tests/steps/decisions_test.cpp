@@ -1,8 +1,13 @@
 // The plain decisions of the install steps, and the installed-items map.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "base/handles.h"
 #include "engine/client_launch.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folder_access.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/links.h"
 #include "engine/installed_items.h"
 #include "engine/removal.h"
 #include "engine/shortcuts.h"
@@ -148,5 +153,107 @@ TEST(PathTest, DriveThatIsNotThereFails) {
         wchar_t path[] = {letter, L':', L'\\', L'x', L'\0'};
         EXPECT_EQ(0, DriveOfPathExists(path));
         return;
+    }
+}
+
+// Only name surrogates lead elsewhere; compressed, deduplicated and placeholder files are
+// ordinary files that a reinstall replaces and the configuration step writes.
+TEST(LinkDecisionTest, OnlyNameSurrogatesAndUnreadableTagsAreLinks) {
+    const DWORD reparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    struct Case {
+        const char* what;
+        DWORD attributes;
+        DWORD tag;
+        bool link;
+    } cases[] = {
+        {"junction or mount point", reparse | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, true},
+        {"symbolic link", reparse, IO_REPARSE_TAG_SYMLINK, true},
+        {"folder symbolic link", reparse | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_SYMLINK, true},
+        {"another name surrogate", reparse, 0x20000001u | 0x80000000u, true},
+        {"tag not readable", reparse, 0, true},
+        {"CompactOS / compact /exe (WOF)", reparse, 0x80000017u, false},
+        {"deduplicated", reparse, IO_REPARSE_TAG_DEDUP, false},
+        {"cloud placeholder", reparse, 0x9000001Au, false},
+        {"hierarchical storage", reparse, IO_REPARSE_TAG_HSM, false},
+        {"no reparse point, whatever the tag", FILE_ATTRIBUTE_NORMAL, IO_REPARSE_TAG_SYMLINK, false},
+        {"no such name", INVALID_FILE_ATTRIBUTES, IO_REPARSE_TAG_SYMLINK, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.link, IsLinkReparse(c.attributes, c.tag)) << c.what;
+}
+
+// What the users' inherited entry may reach below the shared data folder.
+TEST(FolderAccessDecisionTest, OnlyItemsThatAreNeitherLinksNorSecondNamesInherit) {
+    const DWORD reparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    struct Case {
+        const char* what;
+        DWORD attributes, tag, names;
+        bool inherits;
+    } cases[] = {
+        {"file with one name", FILE_ATTRIBUTE_NORMAL, 0, 1, true},
+        {"file with a second name elsewhere", FILE_ATTRIBUTE_NORMAL, 0, 2, false},
+        {"folder", FILE_ATTRIBUTE_DIRECTORY, 0, 1, true},
+        {"junction", FILE_ATTRIBUTE_DIRECTORY | reparse, IO_REPARSE_TAG_MOUNT_POINT, 1, false},
+        {"file symbolic link", reparse, IO_REPARSE_TAG_SYMLINK, 1, false},
+        {"compressed file", reparse, 0x80000017u, 1, true},
+        {"compressed file with a second name", reparse, 0x80000017u, 3, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.inherits, ReceivesInheritedAccess(c.attributes, c.tag, c.names)) << c.what;
+}
+
+namespace {
+
+struct AceView {
+    BYTE flags;
+    DWORD mask;
+    bool users;
+};
+
+std::vector<AceView> Entries(PACL acl) {
+    BYTE users[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof users;
+    CreateWellKnownSid(WinBuiltinUsersSid, nullptr, users, &size);
+    std::vector<AceView> entries;
+    for (DWORD i = 0; acl && i < acl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        GetAce(acl, i, reinterpret_cast<void**>(&ace));
+        entries.push_back({ace->Header.AceFlags, ace->Mask, EqualSid(&ace->SidStart, users) != FALSE});
+    }
+    return entries;
+}
+
+}  // namespace
+
+// The entry an item below inherits, written by the installer itself instead of the platform's
+// propagation: the item's own entries first, the users' inherited full control after them, and
+// on a folder the inherit-only entry that passes it on. A second install does not pile them up.
+TEST(FolderAccessDecisionTest, TheInheritedEntryComesAfterTheItemsOwnAndIsReplacedNotPiledUp) {
+    BYTE admins[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof admins;
+    ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins, &size));
+    BYTE buffer[256];
+    PACL own = reinterpret_cast<PACL>(buffer);
+    ASSERT_TRUE(InitializeAcl(own, sizeof buffer, ACL_REVISION));
+    ASSERT_TRUE(AddAccessAllowedAceEx(own, ACL_REVISION, 0, FILE_ALL_ACCESS, admins));
+
+    for (bool container : {false, true}) {
+        PACL first = nullptr;
+        ASSERT_EQ(1, InheritUsersFullAccess(own, container, &first));
+        LocalMemory firstMemory(first);
+        PACL second = nullptr;
+        ASSERT_EQ(1, InheritUsersFullAccess(first, container, &second));
+        LocalMemory secondMemory(second);
+        for (PACL acl : {first, second}) {
+            std::vector<AceView> entries = Entries(acl);
+            ASSERT_EQ(container ? 3u : 2u, entries.size()) << container;
+            EXPECT_FALSE(entries[0].users);
+            EXPECT_EQ(0, entries[0].flags);
+            EXPECT_TRUE(entries[1].users);
+            EXPECT_EQ(INHERITED_ACE, entries[1].flags);
+            EXPECT_EQ(static_cast<DWORD>(FILE_ALL_ACCESS), entries[1].mask);
+            if (container) {
+                EXPECT_EQ(INHERITED_ACE | INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, entries[2].flags);
+                EXPECT_EQ(static_cast<DWORD>(GENERIC_ALL), entries[2].mask);
+            }
+        }
     }
 }

@@ -6,9 +6,9 @@
 #include "base/handles.h"
 #include "engine/config.h"
 #include "engine/deploy.h"
-#include "engine/folder_access.h"
-#include "engine/folders.h"
-#include "engine/hard_links.h"
+#include "engine/filesystem/folder_access.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/hard_links.h"
 #include "engine/installed_items.h"
 #include "engine/notify.h"
 #include "steps_support.h"
@@ -199,6 +199,67 @@ TEST(WriteConfigFilesTest, TheItemsSectionReadsAsIfWrittenNameByName) {
     DeleteFileW(reference.c_str());
 }
 
+// The configuration files are written through their checked handles with bytes the profile
+// writes compute on a private copy: each of the three files must read exactly as if the step's
+// rows had been written into it by name, one profile write each, whatever it held before.
+TEST(WriteConfigFilesTest, EveryFileReadsAsIfItsRowsWereWrittenByName) {
+    UseTestProduct();
+    const ProductInfo& product = TestProduct();
+    const std::wstring configure = SharedDataFolder() + L"\\configure";
+    const std::wstring installDir = L"D:\\Apps\\zephyn";
+    const std::wstring launcher = installDir + L"\\qxlauncher.exe";
+    const std::wstring data = SharedDataFolder();
+    struct Row {
+        const wchar_t* file;
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    const Row rows[] = {
+        {L"info.ini", L"Path", L"data", data.c_str()},
+        {L"info.ini", L"Path", L"work", installDir.c_str()},
+        {L"info.ini", L"Path", L"launcher", launcher.c_str()},
+        {L"info.ini", L"Version", L"core", product.fullVersion},
+        {L"info.ini", L"Version", L"major", product.majorVersion},
+        {L"info.ini", L"Version", L"minor", product.minorVersion},
+        {L"info.ini", L"Other", L"Depict", product.displayName},
+        {L"info.ini", L"Other", L"publish", product.publisher},
+        {L"info.ini", L"Other", L"helplink", product.publisherUrl},
+        {L"info.ini", L"Other", L"Key", L"?key=0"},
+        {L"configure.ini", L"SetupInitSelect", L"bMenu", L"1"},
+        {L"configure.ini", L"SetupInitSelect", L"bTrask", L"0"},
+    };
+    const char* earlier[] = {
+        "",
+        kInfoTemplate,
+        kSettingsTemplate,
+        "[path]\r\n DATA = old \r\n;note\r\nextra=1\r\n[Other]\r\nkey=x\r\n[SetupInitSelect]\r\nbmenu=0\r\n",
+        "no section line\r\n[Version]\r\ncore=1\r\n\r\n[Version]\r\nmajor=9",
+    };
+    ASSERT_GT(InstalledItems().Count(), 0u);
+    for (const char* before : earlier) {
+        for (const wchar_t* name : {L"info.ini", L"configure.ini", L"itemConfigure.ini"}) {
+            WriteBytes(configure + L"\\" + name, before);
+            WriteBytes(configure + L"\\reference-" + name, before);
+        }
+        short counter = 92;
+        ASSERT_EQ(1, WriteConfigFiles(nullptr, &counter, MakeOptions(installDir, 1, 0))) << before;
+        for (const Row& row : rows)
+            WritePrivateProfileStringW(row.section, row.key, row.value, (configure + L"\\reference-" + row.file).c_str());
+        const CInstalledItems& items = InstalledItems();
+        for (size_t i = 0; i < items.Count(); ++i)
+            WritePrivateProfileStringW(L"ITEM", items.NameAt(i), items.KindAt(i) ? L"1" : L"0",
+                                       (configure + L"\\reference-itemConfigure.ini").c_str());
+        for (const wchar_t* name : {L"info.ini", L"configure.ini", L"itemConfigure.ini"}) {
+            EXPECT_EQ(ReadBytes(configure + L"\\reference-" + name), ReadBytes(configure + L"\\" + name))
+                << Narrow(name) << ", earlier file: " << before;
+            DeleteFileW((configure + L"\\reference-" + name).c_str());
+        }
+    }
+    WriteBytes(configure + L"\\info.ini", kInfoTemplate);
+    WriteBytes(configure + L"\\configure.ini", kSettingsTemplate);
+}
+
 // Names that are one profile key (equal but for case) must also come out as name-by-name
 // writes leave them: one line, under the name written first, with the kind written last.
 TEST(WriteConfigFilesTest, NamesEqualButForCaseMakeOneLineAsNameByNameWritesDo) {
@@ -248,20 +309,140 @@ TEST(WriteConfigFilesTest, ALinkOnConfigureIsRefusedWithTheTextAndCodeFive) {
     ASSERT_TRUE(MoveFileW(saved.c_str(), configure.c_str()));
 }
 
-TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsWrittenAsAFileOfItsOwn) {
+// A user may give "info.ini" a second name that is another file, one only administrators may
+// read: the installer never reads through such a name (its bytes would land in a file every
+// user reads) and never writes into it. The name is made a file of its own, the rows on top.
+TEST(WriteConfigFilesTest, AConfigurationFileWithAnotherNameIsNeitherReadNorWritten) {
     UseTestProduct();
     std::wstring info = SharedDataFolder() + L"\\configure\\info.ini";
     std::wstring outside = FreshFolder(L"outside-info") + L"\\victim.ini";
-    WriteBytes(outside, kInfoTemplate);
+    const std::string secret = std::string(kInfoTemplate) + "[Secret]\r\npassword=only-administrators\r\n";
+    WriteBytes(outside, secret);
     DeleteFileW(info.c_str());
     ASSERT_TRUE(CreateHardLinkW(info.c_str(), outside.c_str(), nullptr));
 
     NotifyRecorder recorder;
     short counter = 92;
     ASSERT_EQ(1, WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1)));
-    EXPECT_EQ(kInfoTemplate, ReadBytes(outside));
+    EXPECT_EQ(secret, ReadBytes(outside));
     EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+    EXPECT_EQ(std::string::npos, InfoFile().find("only-administrators"));
     EXPECT_EQ(1u, CountFileNames(info.c_str()));
+    EXPECT_EQ(1u, CountFileNames(outside.c_str()));
+    // No private copy is left in the temporary folder, and no "....new" name beside the file.
+    EXPECT_EQ((std::vector<std::wstring>{L"configure.ini", L"info.ini", L"itemConfigure.ini"}),
+              ListFolder(SharedDataFolder() + L"\\configure"));
+}
+
+namespace {
+
+// What a user's program tries between the step's check and its writes: rename the shared data
+// folder or "configure" to put folders of its own in their place, and make "info.ini" a second
+// name of another file.
+struct ConfigSwap {
+    std::wstring data, configure, info, victim;
+    std::vector<DWORD> errors;
+};
+
+DWORD TryRename(const std::wstring& from) {
+    std::wstring aside = from + L".theirs";
+    if (!MoveFileExW(from.c_str(), aside.c_str(), 0)) return GetLastError();
+    MoveFileExW(aside.c_str(), from.c_str(), 0);
+    return ERROR_SUCCESS;
+}
+
+void SwapBetweenCheckAndUse(void* data) {
+    ConfigSwap* swap = static_cast<ConfigSwap*>(data);
+    swap->errors.push_back(TryRename(swap->data));
+    swap->errors.push_back(TryRename(swap->configure));
+    swap->errors.push_back(TryRename(swap->info));
+    swap->errors.push_back(DeleteFileW(swap->info.c_str()) ? ERROR_SUCCESS : GetLastError());
+}
+
+struct RaceState {
+    std::wstring configure, theirs, victim;
+    volatile LONG stop = 0;
+    LONG swaps = 0;
+};
+
+DWORD WINAPI SwapConfigureAgainAndAgain(void* data) {
+    RaceState* race = static_cast<RaceState*>(data);
+    while (!race->stop) {
+        if (!MoveFileExW(race->configure.c_str(), race->theirs.c_str(), 0)) continue;
+        std::wstring info = race->configure + L"\\info.ini";
+        if (CreateDirectoryW(race->configure.c_str(), nullptr) &&
+            CreateHardLinkW(info.c_str(), race->victim.c_str(), nullptr))
+            InterlockedIncrement(&race->swaps);
+        Sleep(0);
+        // Put the real folder back, removing whatever the installer left in the other.
+        for (const wchar_t* name : {L"\\info.ini", L"\\configure.ini", L"\\itemConfigure.ini"})
+            DeleteFileW((race->configure + name).c_str());
+        while (!RemoveDirectoryW(race->configure.c_str()) && !race->stop) Sleep(1);
+        MoveFileExW(race->theirs.c_str(), race->configure.c_str(), 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(WriteConfigFilesTest, NothingItCheckedCanBeSwappedBeforeItWrites) {
+    UseTestProduct();
+    ConfigSwap swap;
+    swap.data = SharedDataFolder();
+    swap.configure = swap.data + L"\\configure";
+    swap.info = swap.configure + L"\\info.ini";
+    SetConfigCheckedHook(&SwapBetweenCheckAndUse, &swap);
+    NotifyRecorder recorder;
+    short counter = 92;
+    int written = WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1));
+    SetConfigCheckedHook(nullptr, nullptr);
+    ASSERT_EQ(1, written);
+    EXPECT_EQ((std::vector<DWORD>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION,
+                                  ERROR_SHARING_VIOLATION}),
+              swap.errors);
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
+}
+
+// A thread of the user's swaps "configure" for a folder of its own whose "info.ini" is a second
+// name of another file, as fast as it can, while the step runs again and again. Whenever the
+// swap lands, the step either holds the real folder or the user's one; it never writes into the
+// other file, and each run either succeeds or fails (with its text where it met a link).
+TEST(WriteConfigFilesTest, ARacingSwapOfConfigureNeverReachesAnotherFile) {
+    UseTestProduct();
+    RaceState race;
+    race.configure = SharedDataFolder() + L"\\configure";
+    race.theirs = race.configure + L".real";
+    race.victim = FreshFolder(L"race-victim") + L"\\secret.ini";
+    const std::string secret = "[Secret]\r\npassword=only-administrators\r\n";
+    WriteBytes(race.victim, secret);
+    HANDLE thread = CreateThread(nullptr, 0, &SwapConfigureAgainAndAgain, &race, 0, nullptr);
+    ASSERT_TRUE(thread);
+    int succeeded = 0;
+    for (int run = 0; run < 60; ++run) {
+        NotifyRecorder recorder;
+        short counter = 92;
+        int written = WriteConfigFiles(recorder.window(), &counter, MakeOptions(InstallDir(), 1, 1));
+        recorder.Drain();
+        succeeded += written;
+        if (!written && !recorder.reports().empty())
+            EXPECT_EQ((std::vector<std::wstring>{L"3:\"澄溪视联\"安装程序写配置文件失败，请重新进行安装！", L"5"}),
+                      recorder.Lines());
+        EXPECT_EQ(secret, ReadBytes(race.victim)) << "run " << run;
+    }
+    race.stop = 1;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    if (Exists(race.theirs)) {
+        DeleteFolderWithContents(race.configure.c_str());
+        ASSERT_TRUE(MoveFileExW(race.theirs.c_str(), race.configure.c_str(), 0));
+    }
+    EXPECT_GT(race.swaps, 0) << "the race never swapped";
+    EXPECT_GT(succeeded, 0);
+    EXPECT_EQ(secret, ReadBytes(race.victim));
+    EXPECT_EQ(1u, CountFileNames(race.victim.c_str()));
+    // Undisturbed, the step writes the real folder's files as ever.
+    ASSERT_EQ(1, WriteConfigFiles(nullptr, nullptr, MakeOptions(InstallDir(), 1, 1)));
+    EXPECT_EQ(ExpectedInfo(InstallDir()), InfoFile());
 }
 
 TEST(WriteConfigFilesTest, AFileThatCannotBeWrittenFailsTheStepSilently) {

@@ -4,9 +4,9 @@
 
 #include "base/handles.h"
 #include "engine/deploy.h"
-#include "engine/folder_access.h"
-#include "engine/folders.h"
-#include "engine/hard_links.h"
+#include "engine/filesystem/folder_access.h"
+#include "engine/filesystem/folders.h"
+#include "engine/filesystem/hard_links.h"
 #include "steps_support.h"
 
 namespace {
@@ -227,6 +227,22 @@ TEST_F(FolderCopyTest, CopyingOverAFileWithAnotherNameLeavesTheOtherNameAlone) {
     EXPECT_EQ(1u, CountFileNames(outside.c_str()));
 }
 
+// Attributes belong to the file, not to a name: a read-only target that is a second name of
+// another file fails the copy instead of having the other file's read-only mark cleared.
+TEST_F(FolderCopyTest, AReadOnlySecondNameFailsTheCopyAndLeavesTheOtherFileAsItWas) {
+    ASSERT_EQ(1, Copy());
+    std::wstring outside = root_ + L"\\outside-readonly.dll";
+    WriteBytes(outside, "someone else's, read-only");
+    ASSERT_TRUE(SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::wstring target = target_ + L"\\bin\\core.dll";
+    ASSERT_TRUE(DeleteFileW(target.c_str()));
+    ASSERT_TRUE(CreateHardLinkW(target.c_str(), outside.c_str(), nullptr));
+    EXPECT_EQ(0, Copy());
+    EXPECT_EQ("someone else's, read-only", ReadBytes(outside));
+    EXPECT_TRUE(GetFileAttributesW(outside.c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FolderCopyTest, PrepareFolderModes) {
     ASSERT_EQ(1, Copy());
     EXPECT_EQ(0, PrepareFolder(target_.c_str(), 0));
@@ -291,3 +307,50 @@ TEST_F(FolderCopyTest, GrantUsersFullAccessRefusesALink) {
     EXPECT_EQ(0, GrantUsersFullAccess(target_.c_str()));
     EXPECT_EQ(0, GrantUsersFullAccess((target_ + L"\\").c_str()));
 }
+
+namespace {
+
+// From inside the copy's own callback (which on the real step waits for the window), a user's
+// program tries what a review did: rename a folder the copy works in to put its own in place,
+// and give a target file a second name that leads to another program's file.
+struct SwapAttempts {
+    std::wstring targetBin, sourceBin, outside;
+    std::vector<DWORD> renameErrors;
+    bool linked = false;
+};
+
+int SwapFromTheCallback(int kind, const wchar_t*, const wchar_t*, const wchar_t* name, void* data) {
+    SwapAttempts* swap = static_cast<SwapAttempts*>(data);
+    if (kind != 1 || std::wstring(name) != L"core.dll") return 1;
+    for (const std::wstring& folder : {swap->targetBin, swap->sourceBin}) {
+        std::wstring aside = folder + L".swapped";
+        if (MoveFileExW(folder.c_str(), aside.c_str(), 0)) {
+            swap->renameErrors.push_back(ERROR_SUCCESS);
+            MoveFileExW(aside.c_str(), folder.c_str(), 0);
+        } else {
+            swap->renameErrors.push_back(GetLastError());
+        }
+    }
+    std::wstring target = swap->targetBin + L"\\core.dll";
+    DeleteFileW(target.c_str());
+    swap->linked = CreateHardLinkW(target.c_str(), swap->outside.c_str(), nullptr) != FALSE;
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(FolderCopyTest, FoldersAreHeldAndFilesCreatedNewWhileTheCallbackWaits) {
+    ASSERT_EQ(1, Copy());
+    SwapAttempts swap;
+    swap.targetBin = target_ + L"\\bin";
+    swap.sourceBin = source_ + L"\\bin";
+    swap.outside = root_ + L"\\outside.dll";
+    WriteBytes(swap.outside, "another program's");
+    ASSERT_EQ(1, CopyFolderTree((source_ + L"\\").c_str(), (target_ + L"\\").c_str(), &SwapFromTheCallback, &swap));
+    EXPECT_EQ((std::vector<DWORD>{ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION}), swap.renameErrors);
+    ASSERT_TRUE(swap.linked);
+    EXPECT_EQ("new core", ReadBytes(target_ + L"\\bin\\core.dll"));
+    EXPECT_EQ("another program's", ReadBytes(swap.outside));
+    EXPECT_EQ(1u, CountFileNames(swap.outside.c_str()));
+}
+

@@ -2,7 +2,7 @@
 // names of the uninstallers and the sleeper under the name of a running client.
 #include <gtest/gtest.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/removal.h"
 #include "steps_support.h"

@@ -2,7 +2,7 @@
 #include <shlobj.h>
 #include <gtest/gtest.h>
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 #include "engine/notify.h"
 #include "engine/os_version.h"
 #include "engine/shortcuts.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/handles.h"
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/support/test_paths.h"
 
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH];

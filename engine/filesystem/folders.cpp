@@ -1,12 +1,15 @@
-#include "engine/folders.h"
+#include "engine/filesystem/folders.h"
 
 #include <shlobj.h>
 
 #include "base/debug_trace.h"
 #include "base/handles.h"
 #include "base/text.h"
-#include "engine/folder_entries.h"
-#include "engine/hard_links.h"
+#include "engine/filesystem/folder_entries.h"
+#include "engine/filesystem/hard_links.h"
+#include "engine/filesystem/held_names.h"
+#include "engine/filesystem/links.h"
+#include "engine/filesystem/nt_files.h"
 #include "engine/installed_client.h"
 
 namespace {
@@ -20,43 +23,51 @@ bool HasDriveForm(const wchar_t* path) {
     return path && path[0] && path[1] == L':' && path[2] == L'\\';
 }
 
-bool IsLinkAttributes(DWORD attributes) {
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-// A locked file is often only briefly so (a process that was just ended, a virus scanner).
+// A locked file is often only briefly so (a process that was just ended, a virus scanner, a
+// file whose delete is still pending because someone holds it open).
 const int kCopyAttempts = 3;
 const DWORD kCopyRetryMs = 100;
 
-bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
+bool IsBriefLock(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// Removes the name target so the copy can create it new: a file with other names loses only
+// this one, a link only itself, and the previous installation's read-only files are ours to
+// replace. ERROR_SUCCESS when nothing is left at the name.
+DWORD RemoveCopyTarget(const wchar_t* target) {
+    if (DeleteFileW(target)) return ERROR_SUCCESS;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    if (error != ERROR_ACCESS_DENIED) return error;
     DWORD attributes = GetFileAttributesW(target);
-    if (IsLinkAttributes(attributes)) {
-        TraceFailedCall(L"CopyFileW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
-        return false;
-    }
-    // Copying over a file writes into it, and so into every other name it has.
-    if (!RemoveHardLinkedFile(target)) {
-        TraceFailedCall(L"DeleteFileW (a file with other names)", target, GetLastError());
-        return false;
-    }
-    attributes = GetFileAttributesW(target);
-    // The previous installation's read-only files are ours to replace.
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        ClearReadOnly(target, attributes);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attributes & FILE_ATTRIBUTE_READONLY))
+        return error;
+    // Attributes belong to the file, not the name: a file with other names keeps them, and the
+    // copy fails rather than change another program's file.
+    if (CountFileNames(target) != 1) return error;
+    ClearReadOnly(target, attributes);
+    return DeleteFileW(target) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Copies into a name that is created new and exclusively (fail-if-exists): whatever appears at
+// the name after it was cleared (a link, a second name of another file) fails the copy instead
+// of being written through. The target's folder is held by the caller, so the name stays in it.
+bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     for (int attempt = 1;; ++attempt) {
-        if (CopyFileW(source, target, FALSE)) return true;
-        DWORD error = GetLastError();
-        bool locked = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-        if (!locked || attempt == kCopyAttempts) {
-            TraceFailedCall(L"CopyFileW", target, error);
+        DWORD error = RemoveCopyTarget(target);
+        if (error == ERROR_SUCCESS) {
+            if (CopyFileW(source, target, TRUE)) return true;
+            error = GetLastError();
+        }
+        if (!IsBriefLock(error) || attempt == kCopyAttempts) {
+            TraceFailedCall(L"CopyFileW (a new file)", target, error);
             return false;
         }
         Sleep(kCopyRetryMs);
     }
 }
-
-// Removes a junction or link itself; what it leads to is never ours to touch.
-bool RemoveLinkItself(const wchar_t* path) { return RemoveDirectoryW(path) || DeleteFileW(path); }
 
 // How much of a folder a delete takes.
 enum class DeleteRule {
@@ -64,7 +75,9 @@ enum class DeleteRule {
     kEverything,    // every name, read-only ones too
 };
 
-// Deletes what is below folder (which ends with "\\") by rule; links go themselves, never what
+bool DeleteFolderThroughHandle(const wchar_t* folder, DeleteRule rule);
+
+// Deletes what is below folder (which ends with "\") by rule; links go themselves, never what
 // they lead to. True when everything went.
 bool DeleteBelow(const wchar_t* folder, DeleteRule rule) {
     CFolderEntries entries(folder);
@@ -76,34 +89,50 @@ bool DeleteBelow(const wchar_t* folder, DeleteRule rule) {
             ok = false;
             continue;
         }
-        if (rule == DeleteRule::kEverything) ClearReadOnly(path, entries.Attributes());
-        if (entries.IsLink()) {
-            if (!RemoveLinkItself(path)) ok = false;
-        } else if (entries.IsFolder()) {
-            wchar_t sub[MAX_PATH];
-            if (!entries.FormPath(sub, true) || !DeleteBelow(sub, rule)) ok = false;
-            if (!RemoveDirectoryW(path)) ok = false;
-        } else if (!DeleteFileW(path)) {
-            ok = false;
+        if (entries.IsFolder()) {
+            // Opened, checked and deleted through one handle: a folder swapped for a link
+            // since it was listed loses only the link.
+            if (!DeleteFolderThroughHandle(path, rule)) ok = false;
+            continue;
         }
+        if (rule == DeleteRule::kEverything) ClearReadOnly(path, entries.Attributes());
+        // A file name, a file link or a second name: DeleteFileW takes the name only.
+        if (!DeleteFileW(path)) ok = false;
     }
     return ok && entries.EndedCleanly();
 }
 
-// Deletes folder by rule. When the folder itself is a junction or link (a user may swap a
-// folder of theirs for one), only the link goes. True when everything went.
-bool DeleteFolderBy(const wchar_t* folder, DeleteRule rule) {
+// Deletes folder by rule. It is opened without following a link and checked through that
+// handle, which holds it (no delete sharing, so it cannot be renamed or replaced) while what is
+// below goes; the folder itself then goes only if it is still the object checked. When the
+// folder is a junction or link (a user may swap a folder of theirs for one), only the link goes.
+// True when everything went.
+bool DeleteFolderThroughHandle(const wchar_t* folder, DeleteRule rule) {
     wchar_t withSlash[MAX_PATH];
+    wchar_t bare[MAX_PATH];
     if (!CopyWithTrailingSlash(folder, withSlash)) return false;
-    if (IsReparsePoint(withSlash)) {
-        wchar_t bare[MAX_PATH];
-        CopyText(bare, withSlash);
-        bare[wcslen(bare) - 1] = L'\0';
-        return RemoveLinkItself(bare);
+    CopyText(bare, withSlash);
+    if (wcslen(bare) > 3) bare[wcslen(bare) - 1] = L'\0';
+    FileHandle handle(CreateFileW(bare, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!handle || !GetFileInformationByHandle(handle.get(), &information)) return false;
+    DWORD attributes = information.dwFileAttributes;
+    bool link =
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkReparse(attributes, ReparseTagOfHandle(handle.get()));
+    // Wine follows a link made on the host whatever the flags say: the handle then shows
+    // where the link leads, so the name is asked too, and such a link is removed by its name,
+    // which takes the link itself and never what it leads to.
+    if (!link && IsReparsePoint(bare)) {
+        handle.reset();
+        return RemoveDirectoryW(bare) || DeleteFileW(bare);
     }
-    bool ok = DeleteBelow(withSlash, rule);
-    if (rule == DeleteRule::kEverything) ClearReadOnly(withSlash, GetFileAttributesW(withSlash));
-    return RemoveDirectoryW(withSlash) && ok;
+    if (!link && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    bool ok = link || DeleteBelow(withSlash, rule);
+    if (!link && rule == DeleteRule::kEverything) ClearReadOnly(bare, attributes);
+    handle.reset();
+    return DeleteIfStillTheSame(bare, information) && ok;
 }
 
 unsigned long long SizeBelow(const wchar_t* folder, bool* ok) {
@@ -165,12 +194,17 @@ int PrepareFolder(const wchar_t* path, int mode) {
 
 void DeleteFolderTree(const wchar_t* folder) {
     if (IsEmptyText(folder)) return;
-    DeleteFolderBy(folder, DeleteRule::kKeepDotNames);
+    DeleteFolderThroughHandle(folder, DeleteRule::kKeepDotNames);
 }
 
 int DeleteFolderWithContents(const wchar_t* folder) {
     if (IsEmptyText(folder) || !PathExists(folder)) return 0;
-    return DeleteFolderBy(folder, DeleteRule::kEverything);
+    return DeleteFolderThroughHandle(folder, DeleteRule::kEverything);
+}
+
+int DeleteFolderContents(const wchar_t* folder) {
+    if (IsEmptyText(folder)) return 0;
+    return DeleteBelow(folder, DeleteRule::kEverything);
 }
 
 int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
@@ -189,13 +223,16 @@ int GetFolderSize(const wchar_t* folder, unsigned long long* size) {
 
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data) {
     if (IsEmptyText(source) || IsEmptyText(target)) return 0;
-    if (IsReparsePoint(target)) {
-        TraceFailedCall(L"CreateDirectoryW (a link in the way)", target, ERROR_REPARSE_ATTRIBUTE_CONFLICT);
+    // Both folders are held while their items are copied: neither can be renamed or swapped
+    // for a link until the last item is in, whatever the callback waits for meanwhile.
+    CHeldFolder heldTarget;
+    if (!heldTarget.CreateAndHold(target)) {
+        TraceFailedCall(L"CreateDirectoryW/CreateFileW (the target folder, held)", target, GetLastError());
         return 0;
     }
-    PrepareFolder(target, 0);
-    if (!IsExistingFolder(target)) {
-        TraceFailedCall(L"CreateDirectoryW", target, GetLastError());
+    CHeldFolder heldSource;
+    if (!heldSource.Hold(source)) {
+        TraceFailedCall(L"CreateFileW (the source folder, held)", source, GetLastError());
         return 0;
     }
     CFolderEntries entries(source);
@@ -242,7 +279,12 @@ int IsReparsePoint(const wchar_t* path) {
     size_t length = CopyText(bare, path);
     // The attributes of "X\" are those of X itself; cut the slash so the question is the same.
     if (length > 3 && bare[length - 1] == L'\\') bare[length - 1] = L'\0';
-    return IsLinkAttributes(GetFileAttributesW(bare));
+    DWORD attributes = GetFileAttributesW(bare);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return 0;
+    // The tag tells a link from a compressed or placeholder file; the listing carries it.
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileW(bare, &entry));
+    return IsLinkReparse(attributes, find ? entry.dwReserved0 : 0) ? 1 : 0;
 }
 
 int GetSharedDataFolder(wchar_t* path) {

@@ -49,6 +49,8 @@ private:
     BYTE owner_[SECURITY_MAX_SID_SIZE] = {};
 };
 
+class CHeldFolder;
+
 // Creates path as a new folder carrying that list, protected from the parent's inherited
 // entries, with WorkFolderWriters(TokenIsAdministrator()) as writers. When the token is an
 // administrator's, the Administrators group becomes the owner, so the user's unelevated
@@ -56,3 +58,11 @@ private:
 // exists at path: a folder made by someone else may carry their access list and their
 // ownership, so it is never adopted.
 int CreateSecureFolder(const wchar_t* path);
+// The same, and the new folder comes back held (held_names.h): it is created and opened in one
+// call, so there is no moment in which another process could rename it and put its own folder
+// in its place.
+int CreateSecureFolderHeld(const wchar_t* path, CHeldFolder* held);
+
+// Makes such a folder, held, named like a new braced GUID directly inside the temporary folder:
+// a name nobody can guess and that is created exclusively.
+int CreatePrivateTempFolder(CHeldFolder* held);

@@ -1,7 +1,14 @@
-#include "engine/secure_folder.h"
+#include "engine/filesystem/secure_folder.h"
+
+#include <objbase.h>
+
+#include <utility>
 
 #include "base/debug_trace.h"
 #include "base/handles.h"
+#include "base/text.h"
+#include "engine/filesystem/held_names.h"
+#include "engine/filesystem/nt_files.h"
 
 namespace {
 
@@ -94,8 +101,8 @@ int CFolderSecurity::Build(const FolderWriters& writers, PSID user, bool ownerAd
 
 void CFolderSecurity::DropOwner() { SetSecurityDescriptorOwner(&descriptor_, nullptr, FALSE); }
 
-int CreateSecureFolder(const wchar_t* path) {
-    if (!path || !*path) return 0;
+int CreateSecureFolderHeld(const wchar_t* path, CHeldFolder* held) {
+    if (!path || !*path || !held) return 0;
     bool administrator = TokenIsAdministrator();
     FolderWriters writers = WorkFolderWriters(administrator);
     TokenUserSid user;
@@ -104,13 +111,33 @@ int CreateSecureFolder(const wchar_t* path) {
     if (!security.Build(writers, writers.currentUser ? user.get() : nullptr, administrator)) return 0;
 
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), security.descriptor(), FALSE};
-    // CreateDirectoryW fails on anything already there, so a folder we return is ours.
-    if (CreateDirectoryW(path, &attributes)) return 1;
+    // The creation fails on anything already there, so a folder we return is ours.
+    FileHandle handle;
+    if (CreateFolderHeld(path, &attributes, &handle)) return held->Adopt(path, std::move(handle));
     if (administrator && GetLastError() == ERROR_INVALID_OWNER) {
         // The list itself is what keeps unelevated writers out; the owner only hardens it.
         security.DropOwner();
-        if (CreateDirectoryW(path, &attributes)) return 1;
+        if (CreateFolderHeld(path, &attributes, &handle)) return held->Adopt(path, std::move(handle));
     }
-    TraceFailedCall(L"CreateDirectoryW", path, GetLastError());
+    TraceFailedCall(L"NtCreateFile (a new folder)", path, GetLastError());
     return 0;
+}
+
+int CreateSecureFolder(const wchar_t* path) {
+    CHeldFolder held;
+    return CreateSecureFolderHeld(path, &held);
+}
+
+int CreatePrivateTempFolder(CHeldFolder* held) {
+    if (!held) return 0;
+    GUID guid;
+    if (FAILED(CoCreateGuid(&guid))) return 0;
+    wchar_t name[64];
+    if (!StringFromGUID2(guid, name, 64)) return 0;
+    wchar_t temp[MAX_PATH];
+    DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) return 0;
+    wchar_t path[MAX_PATH];
+    if (!FormatText(path, MAX_PATH, L"%ls%ls", temp, name)) return 0;
+    return CreateSecureFolderHeld(path, held);
 }

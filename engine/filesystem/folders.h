@@ -23,7 +23,10 @@ int PrepareFolder(const wchar_t* path, int mode);
 void DeleteFolderTree(const wchar_t* folder);
 // DeleteFolderWithContents: the folder and everything in it, read-only items included; 1 when
 // all of it went.
+// Each folder is opened, checked and deleted through one handle (see held_names.h).
 int DeleteFolderWithContents(const wchar_t* folder);
+// Everything in folder (which ends with "\"), read-only items included, but not the folder.
+int DeleteFolderContents(const wchar_t* folder);
 
 // Total size in bytes of all files below folder.
 int GetFolderSize(const wchar_t* folder, unsigned long long* size);
@@ -41,8 +44,8 @@ int IsExistingAbsolutePath(const wchar_t* path);
 // "X:\..." form and the drive root "X:\" exists.
 int DriveOfPathExists(const wchar_t* path);
 
-// 1 when path exists and is a junction, a symbolic link or another reparse point: a folder
-// that may lead somewhere else than its name says.
+// 1 when path exists and is a junction, a symbolic link or another name surrogate: a name that
+// may lead somewhere else than it says (links.h). A compressed or placeholder file is no link.
 int IsReparsePoint(const wchar_t* path);
 
 // The client's shared data folder, "zephyn" in the machine-wide application-data folder, into
@@ -55,9 +58,10 @@ typedef int (*CopyItemCallback)(int kind, const wchar_t* sourceFolder, const wch
                                 const wchar_t* name, void* data);
 
 // The recursive copy; source and target end with "\". Names starting with "." are left alone;
-// an existing target file is replaced (a new file takes the place of one with other names, so
-// the copy never writes through them). It stops at the first item that cannot be copied
-// (returns 0): a target folder that cannot be made, a file that cannot be written (disk full,
-// locked, a folder in its place), a path longer than 259 characters, or a target folder or
-// file that is a reparse point, which is never written through.
+// an existing target file is replaced: its name is removed and the file created new and
+// exclusively, so the copy never writes through a link or a second name of another file. Source
+// and target folders are held while their items are copied. It stops at the first item that
+// cannot be copied (returns 0): a target folder that cannot be made, a file that cannot be
+// written (disk full, locked, a folder in its place, a name that reappeared before the copy
+// created it), a path longer than 259 characters, or a target folder that is a link.
 int CopyFolderTree(const wchar_t* source, const wchar_t* target, CopyItemCallback callback, void* data);

@@ -1,4 +1,4 @@
-#include "engine/folder_entries.h"
+#include "engine/filesystem/folder_entries.h"
 
 #include "base/text.h"
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "base/handles.h"
+#include "engine/filesystem/links.h"
 
 class CFolderEntries {
 public:
@@ -23,8 +24,9 @@ public:
     const wchar_t* Name() const { return entry_.cFileName; }
     DWORD Attributes() const { return entry_.dwFileAttributes; }
     bool IsFolder() const { return (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-    // A junction, a symbolic link or another reparse point: a name that may lead elsewhere.
-    bool IsLink() const { return (entry_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+    // A junction, a symbolic link or another name surrogate: a name that may lead elsewhere.
+    // The listing carries the reparse tag, so this costs no call.
+    bool IsLink() const { return IsLinkReparse(entry_.dwFileAttributes, entry_.dwReserved0); }
     unsigned long long Size() const {
         return (static_cast<unsigned long long>(entry_.nFileSizeHigh) << 32) | entry_.nFileSizeLow;
     }
