@@ -9,6 +9,7 @@
 #include "pages/page_kit.h"
 #include "ui/edit_handler.h"
 #include "ui/handlers.h"
+#include "ui/styles.h"
 #include "ui/view.h"
 
 class CMainWnd;
@@ -29,6 +30,7 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     // Buttons (and the hidden agreement link, which never reports).
     int OnClick(CUIControl* control) override;
     int OnTextChanged(CUIEdit* edit) override;
@@ -50,6 +52,13 @@ public:
 
 private:
     void Release();
+    // The font, images and panel at the window's scale, and the styles made of them.
+    void MakeLook();
+    void BoxStyle(CheckStyle& style, const wchar_t* caption, CUICheckHandler* handler);
+    void PushStyle(ButtonStyle& style, const wchar_t* caption, RECT textRect);
+    void LabelStyle(TextStyle& style);
+    void LinkStyle(TextStyle& style);
+    RECT EditMargins();
 
     CMainWnd* owner;  // not owned: the window that owns this page
     std::unique_ptr<CUIText> folderLabel;

@@ -6,6 +6,7 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/styles.h"
 #include "ui/view.h"
 
 class CMainWnd;
@@ -20,6 +21,8 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    // New fonts, images and places; the status text, the bar's value and the worker stay.
+    int OnScaleChanged() override;
 
     // Replaces the status text with a copy of text. 0 without the text control.
     int ShowStatusText(const wchar_t* text);
@@ -31,6 +34,9 @@ public:
 private:
     void StartInstallation();
     void Release();
+    void MakeLook();
+    void BarStyle(ProgressStyle& style);
+    void LabelStyle(TextStyle& style, const wchar_t* text);
 
     CMainWnd* owner;  // not owned: the window that owns this page
     std::unique_ptr<CUIText> labelText;
@@ -39,6 +45,7 @@ private:
     PageImage fillImage;
     std::unique_ptr<CUIProgress> progressBar;
     GdiObject font;
+    GdiObject barFont;  // the stock font drawn larger on a scaled screen; empty at 96 DPI
     PagePanel panel;
     int installStarted;
 };

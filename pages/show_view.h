@@ -5,6 +5,7 @@
 
 #include "base/handles.h"
 #include "pages/page_kit.h"
+#include "ui/styles.h"
 #include "ui/handlers.h"
 #include "ui/view.h"
 
@@ -13,6 +14,12 @@ class CUIButton;
 class CUIImage;
 class CUIText;
 
+// Where the minimise button stands while the close button is hidden: in the close button's place.
+inline LayoutRect MinimizeAlonePlace() {
+    return LayoutRect{layout::kMinimizeAloneX, layout::kMinimizeButton.y, layout::kMinimizeButton.width,
+                      layout::kMinimizeButton.height};
+}
+
 class CShowView : public CUIView, public CUIButtonHandler {
 public:
     explicit CShowView(CMainWnd* owner = nullptr);
@@ -20,6 +27,7 @@ public:
 
     int OnCreate() override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     int OnClick(CUIControl* control) override;
     // Esc does what the close button does, while the close button is shown.
     int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
@@ -31,6 +39,11 @@ public:
 
 private:
     void Release();
+    // The fonts and images at the window's scale, and the styles made of them.
+    void MakeLook();
+    void CaptionStyle(ButtonStyle& style, UIImage* strip);
+    void VersionStyle(TextStyle& style);
+    void PictureStyle(ImageStyle& style);
 
     PageImage bannerPicture;
     std::unique_ptr<CUIImage> bannerImage;

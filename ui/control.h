@@ -7,6 +7,7 @@
 #include "ui/access_facts.h"
 #include "ui/gdiplus_types.h"
 #include "ui/input_hooks.h"
+#include "ui/scale.h"
 #include "ui/ui_string.h"
 
 class CUIView;
@@ -100,6 +101,9 @@ public:
     // The facts with the page's name in place of the caption.
     void GetAccessFacts(UIAccessFacts* facts);
     int IsKeyboardStop();
+
+    // The window's scale; 96 DPI while the control is on no window.
+    UIScale Scale();
 
     int IsAttached() const { return page != nullptr; }
     int IsHovered() const { return hovered; }
