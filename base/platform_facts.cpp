@@ -13,3 +13,4 @@ FARPROC FindOptionalProc(const wchar_t* loadedModule, const char* name) {
 }
 
 int IsWindowsXpName(const wchar_t* osName) { return osName && wcscmp(osName, L"xp") == 0; }
+int IsWindows10Name(const wchar_t* osName) { return osName && wcscmp(osName, L"10") == 0; }

@@ -20,5 +20,6 @@ Function FindOptionalCall(const wchar_t* loadedModule, const char* name) {
 }
 
 // Whether a platform name (as the version check gives it: "xp", "7", "10", ...) names
-// Windows XP; false for a null or unknown name.
+// Windows XP, or Windows 10 and 11; false for a null or unknown name.
 int IsWindowsXpName(const wchar_t* osName);
+int IsWindows10Name(const wchar_t* osName);

@@ -3,6 +3,7 @@
 #include <delayimp.h>
 
 #include "base/text.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -10,9 +11,7 @@ typedef BOOL(WINAPI* SetDefaultDllDirectoriesFn)(DWORD);
 
 SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
     // kernel32 is mapped into every process; this looks it up, it does not load it.
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (!kernel) return nullptr;
-    return reinterpret_cast<SetDefaultDllDirectoriesFn>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
+    return FindOptionalCall<SetDefaultDllDirectoriesFn>(L"kernel32.dll", "SetDefaultDllDirectories");
 }
 
 // The exception the delay-load helper raises for a DLL it cannot load (error severity).

@@ -9,12 +9,13 @@
 #include "res/resource_ids.h"
 #include "ui/draw.h"
 #include "ui/png.h"
+#include "base/platform_facts.h"
 
 void GdiplusImageTraits::Close(UIImage* image) { Gdiplus::DllExports::GdipDisposeImage(image); }
 
 int PageFontHeight(int largeHeight, int smallHeight, const wchar_t* osName, int applicationRuns) {
     if (!applicationRuns || !osName) return largeHeight;
-    return wcscmp(osName, L"xp") == 0 ? smallHeight : largeHeight;
+    return IsWindowsXpName(osName) ? smallHeight : largeHeight;
 }
 
 HFONT CreatePageFont(const UIScale& scale, int largeHeight, int smallHeight) {
