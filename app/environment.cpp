@@ -9,6 +9,7 @@
 #include "engine/installed_client.h"
 #include "engine/register.h"
 #include "engine/filesystem/secure_folder.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool ReadUpdaterFolder(wchar_t (&folder)[MAX_PATH]) {
 }  // namespace
 
 StartupDecision DecideStartup(const wchar_t* osName, bool isAdmin, bool uacEnabled) {
-    bool xp = osName && wcscmp(osName, L"xp") == 0;
+    bool xp = IsWindowsXpName(osName) != 0;
     if (xp) return isAdmin ? kStartupGoOn : kStartupRefuse;
     if (!uacEnabled || isAdmin) return kStartupGoOn;
     return kStartupRelaunch;

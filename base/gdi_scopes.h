@@ -19,6 +19,21 @@ private:
     HDC dc_;
 };
 
+// The whole screen's device context, GetDC(NULL), released with ReleaseDC.
+class ScreenDc {
+public:
+    ScreenDc() : dc_(::GetDC(nullptr)) {}
+    ~ScreenDc() {
+        if (dc_) ::ReleaseDC(nullptr, dc_);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
 // The paint pass of a WM_PAINT: BeginPaint, then EndPaint, which validates the window.
 class PaintDc {
 public:

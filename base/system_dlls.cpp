@@ -3,6 +3,7 @@
 #include <delayimp.h>
 
 #include "base/text.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -10,9 +11,7 @@ typedef BOOL(WINAPI* SetDefaultDllDirectoriesFn)(DWORD);
 
 SetDefaultDllDirectoriesFn FindSetDefaultDllDirectories() {
     // kernel32 is mapped into every process; this looks it up, it does not load it.
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (!kernel) return nullptr;
-    return reinterpret_cast<SetDefaultDllDirectoriesFn>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
+    return FindOptionalCall<SetDefaultDllDirectoriesFn>(L"kernel32.dll", "SetDefaultDllDirectories");
 }
 
 // The exception the delay-load helper raises for a DLL it cannot load (error severity).
@@ -25,7 +24,7 @@ FARPROC WINAPI SystemFolderDelayLoadHook(unsigned notification, PDelayLoadInfo i
     wchar_t name[MAX_PATH];
     HMODULE module = nullptr;
     if (MultiByteToWideChar(CP_ACP, 0, info->szDll, -1, name, MAX_PATH))
-        module = LoadSystemLibrary(name);
+        module = LoadPlatformLibrary(name);
     if (!module) {
         // Given no module, the helper calls LoadLibraryA with the bare name itself, and without
         // SetDefaultDllDirectories that looks in the program's folder first, where a planted
@@ -57,4 +56,18 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
     if (!AppendText(path, L"\\") || !AppendText(path, name)) return nullptr;
     // A full path, and its own imports looked for beside it first.
     return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+int IsMappedToSideBySideStore(const wchar_t* name) {
+    if (IsEmptyText(name)) return 0;
+    ACTCTX_SECTION_KEYED_DATA found = {};
+    found.cbSize = sizeof(found);
+    return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, name, &found) ? 1 : 0;
+}
+
+HMODULE LoadPlatformLibrary(const wchar_t* name) {
+    // The loader resolves a mapped name in the store before it searches any folder, so the
+    // name alone cannot reach a copy planted beside the program.
+    if (IsMappedToSideBySideStore(name)) return LoadLibraryW(name);
+    return LoadSystemLibrary(name);
 }

@@ -14,3 +14,12 @@ void RestrictDllSearchToSystem();
 
 // Loads name (a bare file name) from the system folder and nowhere else.
 HMODULE LoadSystemLibrary(const wchar_t* name);
+
+// Whether the active activation context (the program's manifest) maps name to an assembly of
+// the side-by-side store, where the loader takes it from before any folder is searched.
+int IsMappedToSideBySideStore(const wchar_t* name);
+
+// Loads name from where the platform keeps it: by name when the activation context maps it to
+// the side-by-side store (GDI+ on Windows XP), else from the system folder. Never from the
+// program's own folder.
+HMODULE LoadPlatformLibrary(const wchar_t* name);

@@ -1,6 +1,7 @@
 #include "engine/os_version.h"
 
 #include "base/text.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ int AskKernel(DWORD* major, DWORD* minor) {
     // Every process has ntdll mapped from its start: nothing to load, nothing to search for.
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (!ntdll) return 0;
-    auto query = reinterpret_cast<RtlGetNtVersionNumbersFn>(GetProcAddress(ntdll, "RtlGetNtVersionNumbers"));
+    auto query = FindOptionalCall<RtlGetNtVersionNumbersFn>(ntdll, "RtlGetNtVersionNumbers");
     if (!query) return 1;
     DWORD build = 0;
     query(major, minor, &build);

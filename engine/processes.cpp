@@ -10,6 +10,7 @@
 #include "base/handles.h"
 #include "base/system_dlls.h"
 #include "base/text.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -26,11 +27,9 @@ struct ProcessStatusApi {
 
 // 0 when psapi (loaded) lacks one of the functions.
 int FindProcessStatusApi(HMODULE psapi, ProcessStatusApi* api) {
-    api->enumProcesses = reinterpret_cast<decltype(api->enumProcesses)>(GetProcAddress(psapi, "EnumProcesses"));
-    api->enumProcessModules =
-        reinterpret_cast<decltype(api->enumProcessModules)>(GetProcAddress(psapi, "EnumProcessModules"));
-    api->moduleFileName =
-        reinterpret_cast<decltype(api->moduleFileName)>(GetProcAddress(psapi, "GetModuleFileNameExW"));
+    api->enumProcesses = FindOptionalCall<decltype(api->enumProcesses)>(psapi, "EnumProcesses");
+    api->enumProcessModules = FindOptionalCall<decltype(api->enumProcessModules)>(psapi, "EnumProcessModules");
+    api->moduleFileName = FindOptionalCall<decltype(api->moduleFileName)>(psapi, "GetModuleFileNameExW");
     return api->enumProcesses && api->enumProcessModules && api->moduleFileName;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/processes.h"
 #include "engine/register.h"
 #include "engine/shell_start.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool PublishRemovalEvent() {
 WORD NativeArchitecture() {
     SYSTEM_INFO info = {};
     typedef void(WINAPI * NativeInfo)(SYSTEM_INFO*);
-    NativeInfo native = reinterpret_cast<NativeInfo>(GetProcAddress(GetModuleHandleW(L"kernel32"), "GetNativeSystemInfo"));
+    NativeInfo native = FindOptionalCall<NativeInfo>(L"kernel32.dll", "GetNativeSystemInfo");
     if (native) {
         native(&info);
     } else {

@@ -14,6 +14,7 @@
 #include "engine/product.h"
 #include "engine/shell_start.h"
 #include "engine/step_texts.h"
+#include "base/platform_facts.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int ProgramsMenuFolder(const wchar_t* folderName, wchar_t (&folder)[MAX_PATH]) {
 }  // namespace
 
 bool ShouldPinToTaskbar(int taskbarOption, const wchar_t* osName) {
-    return taskbarOption != 0 && !(osName && wcscmp(osName, L"10") == 0);
+    return taskbarOption != 0 && !IsWindows10Name(osName);
 }
 
 int CreateShellLink(const wchar_t* target, const wchar_t* folder, const wchar_t* name, const wchar_t* description) {

@@ -14,15 +14,32 @@ CEndView::~CEndView() { Release(); }
 
 int CEndView::OnCreate() {
     if (owner) owner->RestoreCloseButton();
-    pageFont.attach(CreatePageFont(24, 21));
-    panel.Create();
-    LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
-
+    MakeLook();
     ButtonStyle finish;
+    FinishStyle(finish);
+    CreatePageControl(finishButton, this, kFinishButtonId, layout::kFinishButton, finish);
+    return 1;
+}
+
+void CEndView::MakeLook() {
+    const UIScale scale = PageScale(this);
+    pageFont.attach(CreatePageFont(scale, 24, 21));
+    panel.Create(scale);
+    LoadPageImage(scale, IDR_PNG_BUTTON, &buttonImage);
+}
+
+void CEndView::FinishStyle(ButtonStyle& finish) {
     finish.text.Assign(kFinishButtonText);
     // The strip's 65 x 25 frame is stretched over the 200 x 40 button.
-    SetButtonLook(finish, static_cast<HFONT>(pageFont.get()), RECT{57, 7, 192, 32}, buttonImage.get(), this);
-    CreatePageControl(finishButton, this, kFinishButtonId, layout::kFinishButton, finish);
+    SetButtonLook(finish, static_cast<HFONT>(pageFont.get()), PageScale(this).Edges(RECT{57, 7, 192, 32}),
+                  buttonImage.get(), this);
+}
+
+int CEndView::OnScaleChanged() {
+    MakeLook();
+    ButtonStyle finish;
+    FinishStyle(finish);
+    RescalePageControl(finishButton, layout::kFinishButton, finish);
     return 1;
 }
 

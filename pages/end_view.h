@@ -6,6 +6,7 @@
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/button.h"
+#include "ui/styles.h"
 #include "ui/handlers.h"
 #include "ui/view.h"
 
@@ -19,6 +20,7 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     int OnClick(CUIControl* control) override;
 
     // Launches the client when the stored options ask for it, then closes the window.
@@ -26,6 +28,8 @@ public:
 
 private:
     void Release();
+    void MakeLook();
+    void FinishStyle(ButtonStyle& style);
 
     CMainWnd* owner;  // not owned: the window that owns this page
     PageControlList ownedControls;

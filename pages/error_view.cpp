@@ -15,25 +15,52 @@ CErrorView::CErrorView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 CErrorView::~CErrorView() { Release(); }
 
 int CErrorView::OnCreate() {
-    stripFont.attach(CreatePageFont(18, 15));
-    LoadPageImage(IDR_PNG_STRIP_BACK, &stripPicture);
-    LoadPageImage(IDR_PNG_STRIP_ICON, &iconStrip);
-
+    MakeLook();
     ButtonStyle icon;
-    icon.image = iconStrip.get();
-    icon.handler = this;
+    IconStyle(icon);
     CreatePageControl(closeIcon, this, kCloseIconId, layout::kStripCloseIcon, icon);
     if (closeIcon) closeIcon->SetAccessName(kCloseButtonName);
-
     TextStyle message;
-    SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));
+    MessageStyle(message, nullptr);
     CreatePageControl(messageText, this, kMessageTextId, layout::kStripMessage, message);
     return 1;
 }
 
+void CErrorView::MakeLook() {
+    const UIScale scale = PageScale(this);
+    stripFont.attach(CreatePageFont(scale, 18, 15));
+    LoadPageImage(scale, IDR_PNG_STRIP_BACK, &stripPicture);
+    LoadPageImage(scale, IDR_PNG_STRIP_ICON, &iconStrip);
+}
+
+void CErrorView::IconStyle(ButtonStyle& icon) {
+    icon.image = iconStrip.get();
+    icon.handler = this;
+}
+
+void CErrorView::MessageStyle(TextStyle& message, const wchar_t* text) {
+    message.text.Assign(text);
+    SetTextLook(message, 0x5A5A5A, static_cast<HFONT>(stripFont.get()));
+}
+
+int CErrorView::OnScaleChanged() {
+    MakeLook();
+    ButtonStyle icon;
+    IconStyle(icon);
+    RescalePageControl(closeIcon, layout::kStripCloseIcon, icon);
+    TextStyle message;
+    MessageStyle(message, messageText ? messageText->GetText() : nullptr);
+    RescalePageControl(messageText, layout::kStripMessage, message);
+    return 1;
+}
+
 int CErrorView::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) {
-    DrawImagePart(graphics, stripPicture.get(), 0, 0, 100, 100, static_cast<float>(x),
-                  static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
+    // The whole picture (a plain colour, drawn larger for larger scales) over the strip.
+    int pictureWidth = 0, pictureHeight = 0;
+    MeasureImage(stripPicture.get(), &pictureWidth, &pictureHeight);
+    DrawImagePart(graphics, stripPicture.get(), 0, 0, static_cast<float>(pictureWidth),
+                  static_cast<float>(pictureHeight), static_cast<float>(x), static_cast<float>(y),
+                  static_cast<float>(width), static_cast<float>(height));
     return 1;
 }
 

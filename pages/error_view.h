@@ -6,6 +6,7 @@
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/button.h"
+#include "ui/styles.h"
 #include "ui/handlers.h"
 #include "ui/text.h"
 #include "ui/view.h"
@@ -20,6 +21,7 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     int OnClick(CUIControl* control) override;
 
     // Replaces the message; it stays while the strip is hidden. 0 without the text control.
@@ -28,6 +30,9 @@ public:
 
 private:
     void Release();
+    void MakeLook();
+    void IconStyle(ButtonStyle& style);
+    void MessageStyle(TextStyle& style, const wchar_t* text);
 
     CMainWnd* owner;  // not owned: the window that owns this page
     // The controls, in the order the page takes them away.

@@ -34,31 +34,69 @@ CInputView::CInputView(CMainWnd* ownerWindow) : owner(ownerWindow) {}
 
 CInputView::~CInputView() { Release(); }
 
-int CInputView::OnCreate() {
-    pageFont.attach(CreatePageFont(18, 15));
-    panel.Create();
-    LoadPageImage(IDR_PNG_EDIT, &editImage);
-    LoadPageImage(IDR_PNG_BUTTON, &buttonImage);
-    LoadPageImage(IDR_PNG_CHECK_OFF, &checkOffImage);
-    LoadPageImage(IDR_PNG_CHECK_ON, &checkOnImage);
-    HFONT font = static_cast<HFONT>(pageFont.get());
+void CInputView::MakeLook() {
+    const UIScale scale = PageScale(this);
+    pageFont.attach(CreatePageFont(scale, 18, 15));
+    panel.Create(scale);
+    LoadPageImage(scale, IDR_PNG_EDIT, &editImage);
+    LoadPageImage(scale, IDR_PNG_BUTTON, &buttonImage);
+    LoadPageImage(scale, IDR_PNG_CHECK_OFF, &checkOffImage);
+    LoadPageImage(scale, IDR_PNG_CHECK_ON, &checkOnImage);
+}
 
-    // One look for the four boxes; only the caption changes. The box alone takes clicks.
-    CheckStyle box;
+// One look for the four boxes; only the caption changes. The box alone takes clicks.
+void CInputView::BoxStyle(CheckStyle& box, const wchar_t* caption, CUICheckHandler* handler) {
+    const UIScale scale = PageScale(this);
     for (int state = 0; state < kStateCount; ++state) {
-        box.fonts[state] = font;
-        box.textRects[state] = RECT{18, 0, 130, 13};  // the caption right of the 13 x 13 box
+        box.fonts[state] = static_cast<HFONT>(pageFont.get());
+        box.textRects[state] = scale.Edges(RECT{18, 0, 130, 13});  // the caption right of the 13 x 13 box
+        box.imageRects[state] = scale.Edges(RECT{0, 0, 13, 13});
     }
     box.uncheckedImage = checkOffImage.get();
     box.checkedImage = checkOnImage.get();
-    box.text.Assign(kLaunchOptionText);
+    box.text.Assign(caption);
+    box.handler = handler;
+}
+
+void CInputView::PushStyle(ButtonStyle& button, const wchar_t* caption, RECT textRect) {
+    SetButtonLook(button, static_cast<HFONT>(pageFont.get()), PageScale(this).Edges(textRect), buttonImage.get(), this);
+    button.text.Assign(caption);
+}
+
+void CInputView::LabelStyle(TextStyle& label) {
+    label.text.Assign(kFolderLabelText);
+    SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(pageFont.get()));
+}
+
+void CInputView::LinkStyle(TextStyle& link) {
+    link.text.Assign(kAgreementText);
+    const COLORREF linkColors[kStateCount] = {0xC97E16, 0xE79C20, 0xB56A02, 0xCCCCCC};
+    for (int state = 0; state < kStateCount; ++state) {
+        link.textColors[state] = linkColors[state];
+        link.fonts[state] = static_cast<HFONT>(pageFont.get());
+    }
+    link.handler = this;
+}
+
+RECT CInputView::EditMargins() {
+    const UIScale scale = PageScale(this);
+    return RECT{scale.Px(5), scale.Px(4), scale.Px(5), scale.Px(4)};
+}
+
+// The browse button's caption, centred on its 26 x 24 face; the others' on 65 x 25.
+static const RECT kBrowseCaption = {8, 0, 18, 24};
+static const RECT kActionCaption = {18, 4, 65, 25};
+
+int CInputView::OnCreate() {
+    MakeLook();
+    CheckStyle box;
+    BoxStyle(box, kLaunchOptionText, nullptr);
     CreatePageControl(launchCheck, this, kLaunchCheckId, layout::kLaunchCheck, box);
-    box.text.Assign(kTaskbarOptionText);
+    BoxStyle(box, kTaskbarOptionText, nullptr);
     CreatePageControl(taskbarCheck, this, kTaskbarCheckId, layout::kTaskbarCheck, box);
-    box.text.Assign(kStartMenuOptionText);
+    BoxStyle(box, kStartMenuOptionText, nullptr);
     CreatePageControl(startMenuCheck, this, kStartMenuCheckId, layout::kStartMenuCheck, box);
-    box.text.Clear();
-    box.handler = this;
+    BoxStyle(box, nullptr, this);
     CreatePageControl(agreementCheck, this, kAgreementCheckId, layout::kAgreementCheck, box);
     if (agreementCheck) agreementCheck->Hide();
     if (launchCheck) launchCheck->SetCheck(1);
@@ -66,14 +104,12 @@ int CInputView::OnCreate() {
     if (startMenuCheck) startMenuCheck->SetCheck(1);
 
     ButtonStyle button;
-    SetButtonLook(button, font, RECT{8, 0, 18, 24}, buttonImage.get(), this);
-    button.text.Assign(L"...");
+    PushStyle(button, L"...", kBrowseCaption);
     CreatePageControl(browseButton, this, kBrowseButtonId, layout::kBrowseButton, button);
     if (browseButton) browseButton->SetAccessName(kBrowseButtonName);
-    SetButtonLook(button, font, RECT{18, 4, 65, 25}, buttonImage.get(), this);
-    button.text.Assign(kInstallButtonText);
+    PushStyle(button, kInstallButtonText, kActionCaption);
     CreatePageControl(installButton, this, kInstallButtonId, layout::kInstallButton, button);
-    button.text.Assign(kCancelButtonText);
+    PushStyle(button, kCancelButtonText, kActionCaption);
     CreatePageControl(cancelButton, this, kCancelButtonId, layout::kCancelButton, button);
 
     EditStyle edit;
@@ -83,29 +119,56 @@ int CInputView::OnCreate() {
     DefaultInstallFolder(programFiles, folder, MAX_PATH);
     edit.cueText.Assign(kFolderCueText);
     edit.text.Assign(folder);
-    edit.font = font;
-    edit.margins = RECT{5, 4, 5, 4};
+    edit.font = static_cast<HFONT>(pageFont.get());
+    edit.margins = EditMargins();
     edit.image = editImage.get();
     edit.handler = this;
     CreatePageControl(folderEdit, this, kFolderEditId, layout::kFolderEdit, edit);
     // The box is named by the label beside it.
     if (folderEdit) folderEdit->SetAccessName(kFolderEditName);
 
-    TextStyle label;
-    label.text.Assign(kFolderLabelText);
-    SetTextLook(label, 0x5A5A5A, font);
-    CreatePageControl(folderLabel, this, kFolderLabelId, layout::kFolderLabel, label);
-
-    TextStyle link;
-    link.text.Assign(kAgreementText);
-    const COLORREF linkColors[kStateCount] = {0xC97E16, 0xE79C20, 0xB56A02, 0xCCCCCC};
-    for (int state = 0; state < kStateCount; ++state) {
-        link.textColors[state] = linkColors[state];
-        link.fonts[state] = font;
-    }
-    link.handler = this;
-    CreatePageControl(agreementLink, this, kAgreementLinkId, layout::kAgreementLink, link);
+    TextStyle text;
+    LabelStyle(text);
+    CreatePageControl(folderLabel, this, kFolderLabelId, layout::kFolderLabel, text);
+    LinkStyle(text);
+    CreatePageControl(agreementLink, this, kAgreementLinkId, layout::kAgreementLink, text);
     if (agreementLink) agreementLink->Hide();
+    return 1;
+}
+
+int CInputView::OnScaleChanged() {
+    MakeLook();
+    CheckStyle box;
+    BoxStyle(box, kLaunchOptionText, nullptr);
+    RescalePageControl(launchCheck, layout::kLaunchCheck, box);
+    BoxStyle(box, kTaskbarOptionText, nullptr);
+    RescalePageControl(taskbarCheck, layout::kTaskbarCheck, box);
+    BoxStyle(box, kStartMenuOptionText, nullptr);
+    RescalePageControl(startMenuCheck, layout::kStartMenuCheck, box);
+    BoxStyle(box, nullptr, this);
+    RescalePageControl(agreementCheck, layout::kAgreementCheck, box);
+    ButtonStyle button;
+    PushStyle(button, L"...", kBrowseCaption);
+    RescalePageControl(browseButton, layout::kBrowseButton, button);
+    PushStyle(button, kInstallButtonText, kActionCaption);
+    RescalePageControl(installButton, layout::kInstallButton, button);
+    PushStyle(button, kCancelButtonText, kActionCaption);
+    RescalePageControl(cancelButton, layout::kCancelButton, button);
+    TextStyle text;
+    LabelStyle(text);
+    RescalePageControl(folderLabel, layout::kFolderLabel, text);
+    LinkStyle(text);
+    RescalePageControl(agreementLink, layout::kAgreementLink, text);
+    if (folderEdit) {
+        // Its style would start the text again: only the scaled parts change; the text, the
+        // caret and the selection stay.
+        const RECT margins = EditMargins();
+        folderEdit->SetFont(static_cast<HFONT>(pageFont.get()));
+        folderEdit->SetMargins(margins.left, margins.top, margins.right, margins.bottom);
+        folderEdit->SetImage(editImage.get());
+        const LayoutRect at = ScaleLayout(PageScale(this), layout::kFolderEdit);
+        folderEdit->SetRect(at.x, at.y, at.width, at.height);
+    }
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/edit.h"
 #include "ui/edit_handler.h"
 #include "ui/handlers.h"
+#include "ui/styles.h"
 #include "ui/text.h"
 #include "ui/view.h"
 
@@ -29,6 +30,7 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     // Buttons (and the hidden agreement link, which never reports).
     int OnClick(CUIControl* control) override;
     int OnTextChanged(CUIEdit* edit) override;
@@ -50,6 +52,13 @@ public:
 
 private:
     void Release();
+    // The font, images and panel at the window's scale, and the styles made of them.
+    void MakeLook();
+    void BoxStyle(CheckStyle& style, const wchar_t* caption, CUICheckHandler* handler);
+    void PushStyle(ButtonStyle& style, const wchar_t* caption, RECT textRect);
+    void LabelStyle(TextStyle& style);
+    void LinkStyle(TextStyle& style);
+    RECT EditMargins();
 
     CMainWnd* owner;  // not owned: the window that owns this page
     // The controls, in the order the page takes them away.

@@ -9,6 +9,7 @@
 #include "pages/error_view.h"
 #include "pages/input_view.h"
 #include "pages/page_kit.h"
+#include "ui/view.h"
 #include "pages/setup_view.h"
 #include "pages/show_view.h"
 #include "ui/button.h"
@@ -38,7 +39,8 @@ static int MakePage(std::unique_ptr<Page>& field, CMainWnd* window, int id, int 
     // In the field before it is created: a page being created may already ask the window for it.
     field.reset(new (std::nothrow) Page(window));
     if (!field) return 0;
-    if (!field->Create(window, id, visible, 0, 0, place.x, place.y, place.width, place.height)) {
+    const LayoutRect at = ScaleLayout(window->Scale(), place);
+    if (!field->Create(window, id, visible, 0, 0, at.x, at.y, at.width, at.height)) {
         field.reset();
         return 0;
     }
@@ -46,6 +48,8 @@ static int MakePage(std::unique_ptr<Page>& field, CMainWnd* window, int id, int 
 }
 
 LRESULT CMainWnd::OnCreate(WPARAM, LPARAM) {
+    // Made at the 96-DPI size: the window's DPI is known only now.
+    SetLayoutHeight(layout::kChoosingHeight);
     // Pages go to the front of the window's list: the strip, made first, is painted last, on
     // top of the bottom of the grown input page.
     CreateErrorStrip();
@@ -68,7 +72,7 @@ int CMainWnd::CreateInputPage() {
 
 int CMainWnd::CreateProgressPage() {
     if (progressPage) return 0;
-    SetSize(layout::kWindowWidth, layout::kInstallingHeight);
+    SetLayoutHeight(layout::kInstallingHeight);
     if (!MakePage(progressPage, this, kProgressPageId, 1, layout::kProgressPage)) return 0;
     installing = progressPage->InstallStarted();
     // A worker that could not start will never report: give the user the way out back.
@@ -78,7 +82,7 @@ int CMainWnd::CreateProgressPage() {
 
 int CMainWnd::CreateFinishPage() {
     if (finishPage) return 0;
-    SetSize(layout::kWindowWidth, layout::kInstallingHeight);
+    SetLayoutHeight(layout::kInstallingHeight);
     return MakePage(finishPage, this, kFinishPageId, 1, layout::kFinishPage);
 }
 
@@ -89,17 +93,74 @@ int CMainWnd::DestroyInputPage() { return DestroyPageControl(inputPage); }
 int CMainWnd::ShowErrorStrip() {
     if (!errorStrip) return 0;
     errorStrip->Show();
-    if (inputPage) inputPage->SetSize(layout::kWindowWidth, layout::kInputPageErrorHeight);
-    SetSize(layout::kWindowWidth, layout::kChoosingErrorHeight);
+    if (inputPage) {
+        const LayoutRect grown = ScaleLayout(scale_, InputPagePlace());
+        inputPage->SetSize(grown.width, grown.height);
+    }
+    SetLayoutHeight(layout::kChoosingErrorHeight);
     return 1;
 }
 
 int CMainWnd::HideErrorStrip() {
     if (!errorStrip) return 0;
-    SetSize(layout::kWindowWidth, layout::kChoosingHeight);
-    if (inputPage) inputPage->SetSize(layout::kWindowWidth, layout::kInputPage.height);
+    SetLayoutHeight(layout::kChoosingHeight);
     errorStrip->Hide();
+    if (inputPage) {
+        const LayoutRect normal = ScaleLayout(scale_, InputPagePlace());
+        inputPage->SetSize(normal.width, normal.height);
+    }
     return 1;
+}
+
+void CMainWnd::SetLayoutHeight(int height) {
+    layoutHeight_ = height;
+    const LayoutRect size = ScaleLayout(scale_, LayoutRect{0, 0, layout::kWindowWidth, height});
+    int width = 0, currentHeight = 0;
+    // At 96 DPI the size the window was made with is left alone, as it always was.
+    if (GetSize(&width, &currentHeight) && width == size.width && currentHeight == size.height) return;
+    SetSize(size.width, size.height);
+}
+
+LayoutRect CMainWnd::InputPagePlace() const {
+    LayoutRect place = layout::kInputPage;
+    if (errorStrip && errorStrip->IsShown()) place.height = layout::kInputPageErrorHeight;
+    return place;
+}
+
+LRESULT CMainWnd::OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) {
+    SIZE* size = reinterpret_cast<SIZE*>(lParam);
+    if (!size) return FALSE;
+    // The layout at the new DPI, not the current size scaled, which rounds differently.
+    UIScale next;
+    next.dpi = SaneDpi(LOWORD(wParam));
+    const LayoutRect window = ScaleLayout(next, LayoutRect{0, 0, layout::kWindowWidth, layoutHeight_});
+    size->cx = window.width;
+    size->cy = window.height;
+    return TRUE;
+}
+
+LRESULT CMainWnd::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    // The pages are placed first, so that each lays its controls out in its new rectangle.
+    UIScale next;
+    next.dpi = SaneDpi(HIWORD(wParam));
+    struct Placed {
+        CUIView* page;
+        LayoutRect place;
+    };
+    const Placed pages[] = {
+        {bannerPage.get(), layout::kBannerPage},   {errorStrip.get(), layout::kErrorStrip},
+        {inputPage.get(), InputPagePlace()},       {progressPage.get(), layout::kProgressPage},
+        {finishPage.get(), layout::kFinishPage},
+    };
+    for (const Placed& placed : pages) {
+        if (!placed.page) continue;
+        const LayoutRect at = ScaleLayout(next, placed.place);
+        placed.page->Place(at.x, at.y, at.width, at.height);
+    }
+    CUIWindow::OnDpiChanged(wParam, lParam);
+    // Whatever the platform suggested, the window is as large as its layout.
+    SetLayoutHeight(layoutHeight_);
+    return 0;
 }
 
 int CMainWnd::StoreInstallOptions(const InstallOptions& options) {
@@ -128,13 +189,15 @@ void CMainWnd::SetProgress(short value) {
 
 void CMainWnd::HideCloseButton() {
     if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
-    if (bannerPage->GetMinimizeButton()->SetPosition(layout::kMinimizeAloneX, layout::kMinimizeButton.y))
+    const LayoutRect alone = ScaleLayout(scale_, MinimizeAlonePlace());
+    if (bannerPage->GetMinimizeButton()->SetPosition(alone.x, alone.y))
         bannerPage->GetCloseButton()->Hide();
 }
 
 void CMainWnd::RestoreCloseButton() {
     if (!bannerPage || !bannerPage->GetCloseButton() || !bannerPage->GetMinimizeButton()) return;
-    if (bannerPage->GetMinimizeButton()->SetPosition(layout::kMinimizeButton.x, layout::kMinimizeButton.y))
+    const LayoutRect normal = ScaleLayout(scale_, layout::kMinimizeButton);
+    if (bannerPage->GetMinimizeButton()->SetPosition(normal.x, normal.y))
         bannerPage->GetCloseButton()->Show();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/options.h"
+#include "pages/layout.h"
 #include "ui/window.h"
 
 class CShowView;
@@ -36,6 +37,10 @@ public:
     // Refused while the install worker runs: its steps must never outlive the window's process.
     LRESULT OnClose(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam) override;
+    // A move to a screen of another DPI: the pages at their layout places at the new scale,
+    // their fonts and images made again; what they hold and the worker are untouched.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) override;
     // A left click nobody else took drags the borderless window.
     int OnLButtonDown(int keys, int x, int y) override;
 
@@ -74,6 +79,11 @@ public:
     CEndView* GetFinishPage() const { return finishPage.get(); }
 
 protected:
+    // Sizes the window for the stage of the page flow whose 96-DPI height is given.
+    void SetLayoutHeight(int height);
+    // The input page's rectangle: grown while the error strip shows.
+    LayoutRect InputPagePlace() const;
+
     InstallOptions installOptions;
     std::unique_ptr<CShowView> bannerPage;
     std::unique_ptr<CErrorView> errorStrip;
@@ -81,4 +91,5 @@ protected:
     std::unique_ptr<CSetupView> progressPage;
     std::unique_ptr<CEndView> finishPage;
     int installing;
+    int layoutHeight_ = 0;  // the window's height at 96 DPI for the current stage
 };

@@ -11,9 +11,10 @@
 #include "pages/layout.h"
 #include "ui/control.h"
 #include "ui/gdiplus_types.h"
+#include "ui/scale.h"
 #include "ui/styles.h"
-
-class CUIView;
+#include "ui/view.h"
+#include "ui/window.h"
 
 // An owned GDI+ image, released with GdipDisposeImage.
 struct GdiplusImageTraits {
@@ -27,22 +28,42 @@ using PageImage = UniqueHandle<GdiplusImageTraits>;
 // else largeHeight (also when the platform's name is unknown).
 int PageFontHeight(int largeHeight, int smallHeight, const wchar_t* osName, int applicationRuns);
 
-// "微软雅黑" at the height PageFontHeight gives for the running platform.
-HFONT CreatePageFont(int largeHeight, int smallHeight);
+// "微软雅黑" at the height PageFontHeight gives for the running platform, scaled.
+HFONT CreatePageFont(const UIScale& scale, int largeHeight, int smallHeight);
 
-// Loads the PNG resource id of this program into image; 0 when it is missing.
-int LoadPageImage(int id, PageImage* image);
+// The stock font which at scale is a font of its own at the scaled height (owned by the
+// caller, in *owned); at 96 DPI the stock object itself, and *owned stays empty.
+HFONT ScaledStockFont(const UIScale& scale, int stockFont, GdiObject* owned);
+
+// Loads the PNG resource id of this program drawn for scale into image: the image drawn for
+// the nearest larger scale (ImageScalePercent), or the nearest smaller one a module without it
+// has. 0 when none is there.
+int LoadPageImage(const UIScale& scale, int id, PageImage* image);
+
+// The scale of page's window; 96 DPI without one.
+inline UIScale PageScale(CUIView* page) {
+    CUIWindow* window = page ? page->GetWindow() : nullptr;
+    return window ? window->Scale() : UIScale();
+}
+
+// A layout rectangle (in its page's or the client area's coordinates) at scale.
+inline LayoutRect ScaleLayout(const UIScale& scale, const LayoutRect& place) {
+    LayoutRect scaled;
+    scale.Place(place.x, place.y, place.width, place.height, &scaled.x, &scaled.y, &scaled.width, &scaled.height);
+    return scaled;
+}
 
 // The framed panel the working pages paint beneath their controls: a near-white fill with a
 // grey line on the left, bottom and right; the top stays open towards the banner.
 struct PagePanel {
-    void Create();
+    void Create(const UIScale& scale);
     void Release();
     // Paints on the page's absolute rectangle. Returns 1 when drawn.
     int Paint(UIGraphics* graphics, int x, int y, int width, int height) const;
 
-    GdiObject borderPen;
+    GdiObject borderBrush;
     GdiObject fillBrush;
+    int lineWidth = 1;
 };
 
 // One colour and one font for every state of a text or check look.
@@ -58,16 +79,28 @@ void SetTextLook(Style& style, COLORREF color, HFONT font) {
 // state, on the button strip image, reporting to handler.
 void SetButtonLook(ButtonStyle& style, HFONT font, RECT textRect, UIImage* image, CUIButtonHandler* handler);
 
-// Makes a control on page. A control that cannot be allocated or created is left out: the
-// field stays empty and the page goes on without it.
+// Makes a control on page at place, scaled for the page's window. A control that cannot be
+// allocated or created is left out: the field stays empty and the page goes on without it.
 template <typename Control, typename Style>
 int CreatePageControl(std::unique_ptr<Control>& field, CUIView* page, int id, const LayoutRect& place,
                       const Style& style) {
     std::unique_ptr<Control> control(new (std::nothrow) Control());
-    if (!control || !control->Create(page, id, place.x, place.y, place.width, place.height, 1, 1, 0, &style))
+    const LayoutRect at = ScaleLayout(PageScale(page), place);
+    if (!control || !control->Create(page, id, at.x, at.y, at.width, at.height, 1, 1, 0, &style))
         return 0;
     field = std::move(control);
     return 1;
+}
+
+// After a change of scale: puts control at place scaled for its window again and gives it
+// style, made at the new scale. Its state (checked, value, text) stays. Nothing for an empty
+// field.
+template <typename Control, typename Style>
+void RescalePageControl(const std::unique_ptr<Control>& field, const LayoutRect& place, const Style& style) {
+    if (!field) return;
+    const LayoutRect at = ScaleLayout(PageScale(field->GetPage()), place);
+    field->ApplyStyle(&style);
+    field->SetRect(at.x, at.y, at.width, at.height);
 }
 
 // Takes a control off its page (or a page off its window), deletes it and empties the field.

@@ -20,30 +20,55 @@ int CSetupView::OnCreate() {
     // Nothing may close the window while the steps run.
     if (owner) owner->HideCloseButton();
 
-    font.attach(CreatePageFont(18, 15));
-    panel.Create();
-    LoadPageImage(IDR_PNG_PROGRESS_TRACK, &trackImage);
-    LoadPageImage(IDR_PNG_PROGRESS_FILL, &fillImage);
-
+    MakeLook();
     ProgressStyle bar;
-    bar.lowTextColor = 0x5A5A5A;
-    bar.highTextColor = 0xFFFFFF;
-    bar.font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-    bar.fillInsetX = 1;
-    bar.fillInsetY = 1;
-    bar.fillImage = fillImage.get();
-    bar.trackImage = trackImage.get();
+    BarStyle(bar);
     CreatePageControl(progressBar, this, kProgressBarId, layout::kProgressBar, bar);
     if (progressBar) progressBar->SetAccessName(kProgressBarName);
-
     TextStyle label;
-    label.text.Assign(kProgressLabelText);
-    SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
+    LabelStyle(label, kProgressLabelText);
     CreatePageControl(labelText, this, kLabelTextId, layout::kProgressLabel, label);
-    label.text.Clear();
+    LabelStyle(label, nullptr);
     CreatePageControl(statusText, this, kStatusTextId, layout::kStatusText, label);
 
     StartInstallation();
+    return 1;
+}
+
+void CSetupView::MakeLook() {
+    const UIScale scale = PageScale(this);
+    font.attach(CreatePageFont(scale, 18, 15));
+    panel.Create(scale);
+    LoadPageImage(scale, IDR_PNG_PROGRESS_TRACK, &trackImage);
+    LoadPageImage(scale, IDR_PNG_PROGRESS_FILL, &fillImage);
+}
+
+void CSetupView::BarStyle(ProgressStyle& bar) {
+    const UIScale scale = PageScale(this);
+    bar.lowTextColor = 0x5A5A5A;
+    bar.highTextColor = 0xFFFFFF;
+    bar.font = ScaledStockFont(scale, ANSI_VAR_FONT, &barFont);
+    bar.fillInsetX = scale.Px(1);
+    bar.fillInsetY = scale.Px(1);
+    bar.fillImage = fillImage.get();
+    bar.trackImage = trackImage.get();
+}
+
+void CSetupView::LabelStyle(TextStyle& label, const wchar_t* text) {
+    label.text.Assign(text);
+    SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
+}
+
+int CSetupView::OnScaleChanged() {
+    MakeLook();
+    ProgressStyle bar;
+    BarStyle(bar);
+    RescalePageControl(progressBar, layout::kProgressBar, bar);
+    TextStyle label;
+    LabelStyle(label, kProgressLabelText);
+    RescalePageControl(labelText, layout::kProgressLabel, label);
+    LabelStyle(label, statusText ? statusText->GetText() : nullptr);
+    RescalePageControl(statusText, layout::kStatusText, label);
     return 1;
 }
 
@@ -75,4 +100,5 @@ void CSetupView::Release() {
     fillImage.reset();
     panel.Release();
     font.reset();
+    barFont.reset();
 }

@@ -7,6 +7,7 @@
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/progress.h"
+#include "ui/styles.h"
 #include "ui/text.h"
 #include "ui/view.h"
 
@@ -20,6 +21,8 @@ public:
     int OnCreate() override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    // New fonts, images and places; the status text, the bar's value and the worker stay.
+    int OnScaleChanged() override;
 
     // Replaces the status text with a copy of text. 0 without the text control.
     int ShowStatusText(const wchar_t* text);
@@ -31,6 +34,9 @@ public:
 private:
     void StartInstallation();
     void Release();
+    void MakeLook();
+    void BarStyle(ProgressStyle& style);
+    void LabelStyle(TextStyle& style, const wchar_t* text);
 
     CMainWnd* owner;  // not owned: the window that owns this page
     // The controls, in the order the page takes them away.
@@ -41,6 +47,7 @@ private:
     PageImage trackImage;
     PageImage fillImage;
     GdiObject font;
+    GdiObject barFont;  // the stock font drawn larger on a scaled screen; empty at 96 DPI
     PagePanel panel;
     int installStarted;
 };

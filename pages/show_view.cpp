@@ -18,17 +18,38 @@ CShowView::CShowView(CMainWnd*) {}
 
 CShowView::~CShowView() { Release(); }
 
-int CShowView::OnCreate() {
-    bannerFont.attach(CreatePageFont(24, 21));
-    LoadPageImage(IDR_PNG_BANNER, &bannerPicture);
-    LoadPageImage(IDR_PNG_MINIMIZE, &minimizeStrip);
-    LoadPageImage(IDR_PNG_CLOSE, &closeStrip);
+void CShowView::MakeLook() {
+    const UIScale scale = PageScale(this);
+    bannerFont.attach(CreatePageFont(scale, 24, 21));
+    LoadPageImage(scale, IDR_PNG_BANNER, &bannerPicture);
+    LoadPageImage(scale, IDR_PNG_MINIMIZE, &minimizeStrip);
+    LoadPageImage(scale, IDR_PNG_CLOSE, &closeStrip);
+}
 
-    ButtonStyle caption;
+void CShowView::CaptionStyle(ButtonStyle& caption, UIImage* strip) {
     caption.handler = this;
-    caption.image = minimizeStrip.get();
+    caption.image = strip;
+}
+
+void CShowView::VersionStyle(TextStyle& version) {
+    if (const ProductInfo* product = CurrentProductInfo()) {
+        wchar_t text[32];
+        FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
+        version.text.Assign(text);
+    }
+    SetTextLook(version, 0xFFFFFF, static_cast<HFONT>(bannerFont.get()));
+}
+
+void CShowView::PictureStyle(ImageStyle& picture) {
+    picture.image = bannerPicture.get();
+}
+
+int CShowView::OnCreate() {
+    MakeLook();
+    ButtonStyle caption;
+    CaptionStyle(caption, minimizeStrip.get());
     CreatePageControl(minimizeButton, this, kMinimizeButtonId, layout::kMinimizeButton, caption);
-    caption.image = closeStrip.get();
+    CaptionStyle(caption, closeStrip.get());
     CreatePageControl(closeButton, this, kCloseButtonId, layout::kCloseButton, caption);
     // Icons without captions; like a framed window's own caption buttons, Tab passes them by
     // (Esc closes).
@@ -41,19 +62,35 @@ int CShowView::OnCreate() {
         closeButton->SetTabStop(0);
     }
 
-    if (const ProductInfo* product = CurrentProductInfo()) {
+    if (CurrentProductInfo()) {
         TextStyle version;
-        wchar_t text[32];
-        FormatText(text, 32, L"%ls.%ls", product->majorVersion, product->minorVersion);
-        version.text.Assign(text);
-        SetTextLook(version, 0xFFFFFF, static_cast<HFONT>(bannerFont.get()));
+        VersionStyle(version);
         CreatePageControl(versionText, this, kVersionTextId, layout::kVersionText, version);
     }
 
     // Made last, so painted first: the buttons and the version lie on the picture.
     ImageStyle picture;
-    picture.image = bannerPicture.get();
+    PictureStyle(picture);
     CreatePageControl(bannerImage, this, kBannerImageId, layout::kBannerImage, picture);
+    return 1;
+}
+
+int CShowView::OnScaleChanged() {
+    MakeLook();
+    // The minimise button keeps the place it has while the close button is hidden.
+    int alone = 0;
+    if (closeButton) closeButton->IsHidden(&alone);
+    ButtonStyle caption;
+    CaptionStyle(caption, minimizeStrip.get());
+    RescalePageControl(minimizeButton, alone ? MinimizeAlonePlace() : layout::kMinimizeButton, caption);
+    CaptionStyle(caption, closeStrip.get());
+    RescalePageControl(closeButton, layout::kCloseButton, caption);
+    TextStyle version;
+    VersionStyle(version);
+    RescalePageControl(versionText, layout::kVersionText, version);
+    ImageStyle picture;
+    PictureStyle(picture);
+    RescalePageControl(bannerImage, layout::kBannerImage, picture);
     return 1;
 }
 

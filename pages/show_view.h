@@ -6,12 +6,19 @@
 #include "base/handles.h"
 #include "pages/page_kit.h"
 #include "ui/button.h"
+#include "ui/styles.h"
 #include "ui/handlers.h"
 #include "ui/image.h"
 #include "ui/text.h"
 #include "ui/view.h"
 
 class CMainWnd;
+
+// Where the minimise button stands while the close button is hidden: in the close button's place.
+inline LayoutRect MinimizeAlonePlace() {
+    return LayoutRect{layout::kMinimizeAloneX, layout::kMinimizeButton.y, layout::kMinimizeButton.width,
+                      layout::kMinimizeButton.height};
+}
 
 class CShowView : public CUIView, public CUIButtonHandler {
 public:
@@ -20,6 +27,7 @@ public:
 
     int OnCreate() override;
     int OnDestroy() override;
+    int OnScaleChanged() override;
     int OnClick(CUIControl* control) override;
     // Esc does what the close button does, while the close button is shown.
     int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
@@ -31,6 +39,11 @@ public:
 
 private:
     void Release();
+    // The fonts and images at the window's scale, and the styles made of them.
+    void MakeLook();
+    void CaptionStyle(ButtonStyle& style, UIImage* strip);
+    void VersionStyle(TextStyle& style);
+    void PictureStyle(ImageStyle& style);
 
     // The controls, in the order the page takes them away.
     PageControlList ownedControls;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the application icon (resource 108): a blue rounded tile with a white video camera.
 
-Writes res/app.ico with 16, 32 and 48 pixel images, 32-bit colour with alpha. Pure Python,
+Writes res/app.ico with 16, 20, 24, 32, 40, 48 and 64 pixel images, 32-bit colour with alpha:
+the small (16) and large (32) icon at 100, 125, 150 and 200 % for scaled screens. Pure Python,
 so the icon can be redrawn anywhere; the committed app.ico is this script's output.
 """
 import struct
@@ -67,7 +68,7 @@ def icon_image(s):
 
 
 def main(out):
-    sizes = [16, 32, 48]
+    sizes = [16, 20, 24, 32, 40, 48, 64]
     images = [icon_image(s) for s in sizes]
     data = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)

@@ -3,6 +3,12 @@
 
     /usr/bin/python3 res/draw_images.py [output folder]
 
+Each image is drawn for three scales: at its size on a 96-DPI screen ("banner.png") and at 1.5
+and 2 times that size for scaled screens ("banner@150.png", "banner@200.png"), each from the
+shapes themselves, not enlarged from the smaller one, so edges stay one screen pixel sharp. A
+length L of the 96-DPI image becomes round(L x scale) pixels, halves rounded up, as the window
+rounds its own sizes; a strip of frames or slices is that many whole frames side by side.
+
 Needs Pillow (Debian: python3-pil, installed by scripts/install-deps) and the WenQuanYi Micro Hei
 font (fonts-wqy-microhei) for the product name on the banner. The committed PNGs are this
 script's output; the build only embeds them, so nobody needs Python to build the installer.
@@ -38,18 +44,33 @@ GREY_GLYPH = (0xA8, 0xB0, 0xBA)
 
 NORMAL, HOVER, PRESSED, DISABLED = range(4)
 
+# The scale the images are being drawn for: 1 (96 DPI), 1.5 or 2. Set by main().
+SCALE = 1
+
+
+def px(length):
+    """A 96-DPI length in pixels at SCALE, halves rounded up (as the window's MulDiv does)."""
+    return math.floor(length * SCALE + 0.5)
+
+
+def unit():
+    """Supersampled canvas pixels per 96-DPI pixel."""
+    return SS * SCALE
+
 
 # ---------------------------------------------------------------------------------------------
 # Helpers
 
-def canvas(w, h, colour=(0, 0, 0, 0)):
-    """A supersampled transparent canvas for a w x h image."""
-    return Image.new("RGBA", (w * SS, h * SS), colour)
+def canvas(w, h, colour=(0, 0, 0, 0), size=None):
+    """A supersampled transparent canvas for a w x h image (96-DPI lengths), or for one of
+    size pixels at SCALE."""
+    fw, fh = size or (px(w), px(h))
+    return Image.new("RGBA", (fw * SS, fh * SS), colour)
 
 
-def reduce(img, w, h):
+def reduce(img, w=None, h=None):
     """Back to the final size, averaging in premultiplied alpha so edges keep their colour."""
-    return img.convert("RGBa").resize((w, h), Image.BOX).convert("RGBA")
+    return img.convert("RGBa").resize((img.width // SS, img.height // SS), Image.BOX).convert("RGBA")
 
 
 def rgba(rgb, a=255):
@@ -116,13 +137,15 @@ def strip(frames):
     return out
 
 
-def bordered_box(w, h, radius, border, fill, border_width=1.0):
-    """A w x h rounded box with a hairline border; fill may be a colour or a gradient image."""
-    img = canvas(w, h)
-    r = radius * SS
-    outer = rounded_mask(img.size, (0, 0, w * SS - 1, h * SS - 1), r)
-    bw = round(border_width * SS)
-    inner = rounded_mask(img.size, (bw, bw, w * SS - 1 - bw, h * SS - 1 - bw), max(r - bw, 0))
+def bordered_box(w, h, radius, border, fill, border_width=1.0, size=None):
+    """A w x h rounded box with a hairline border; fill may be a colour or a gradient image.
+    The border is whole screen pixels wide at every scale."""
+    img = canvas(w, h, size=size)
+    cw, ch = img.size
+    r = radius * unit()
+    outer = rounded_mask(img.size, (0, 0, cw - 1, ch - 1), r)
+    bw = round(border_width * SS) if SCALE == 1 else px(border_width) * SS
+    inner = rounded_mask(img.size, (bw, bw, cw - 1 - bw, ch - 1 - bw), max(r - bw, 0))
     fill_masked(img, outer, rgba(border) if len(border) == 3 else border)
     if isinstance(fill, Image.Image):
         fill = fill.resize(img.size)
@@ -135,8 +158,8 @@ def bordered_box(w, h, radius, border, fill, border_width=1.0):
 
 def line(draw, points, width, fill):
     """Thick anti-aliased polyline with round joints, in final-pixel coordinates."""
-    pts = [(x * SS, y * SS) for x, y in points]
-    wpx = width * SS
+    pts = [(x * unit(), y * unit()) for x, y in points]
+    wpx = width * unit()
     draw.line(pts, fill=fill, width=round(wpx), joint="curve")
     for x, y in pts:  # round caps
         draw.ellipse((x - wpx / 2, y - wpx / 2, x + wpx / 2, y + wpx / 2), fill=fill)
@@ -169,8 +192,9 @@ def soft_shadow(mask, offset, blur, alpha):
 
 def banner():
     W, H = 460, 230
-    S = 4  # the banner is large: 4x is plenty and keeps the blur fast
-    w, h = W * S, H * S
+    SB = 4  # the banner is large: 4x is plenty and keeps the blur fast
+    S = SB * SCALE  # canvas pixels per 96-DPI pixel
+    w, h = px(W) * SB, px(H) * SB
 
     # Background: a deep-to-bright diagonal blue.
     top_left, bottom_right = (0x0B, 0x4F, 0xA6), (0x2C, 0x94, 0xDE)
@@ -208,11 +232,11 @@ def banner():
     bg.alpha_composite(dots)
 
     # Logo tile: white rounded square with the blue camera, over a soft shadow.
-    tile = 64 * S
-    lx, ly = 88 * S, 74 * S
+    tile = round(64 * S)
+    lx, ly = round(88 * S), round(74 * S)
     tile_mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(tile_mask).rounded_rectangle((lx, ly, lx + tile, ly + tile), radius=15 * S, fill=255)
-    bg.alpha_composite(soft_shadow(tile_mask, (0, 4 * S), 7 * S, 90))
+    bg.alpha_composite(soft_shadow(tile_mask, (0, round(4 * S)), 7 * S, 90))
     tile_fill = vertical_gradient(1, 64, [(0, (255, 255, 255, 255)), (1, (0xE8, 0xF2, 0xFC, 255))])
     tile_fill = tile_fill.resize((tile, tile))
     full = Image.new("RGBA", (w, h), (0, 0, 0, 0))
@@ -225,21 +249,22 @@ def banner():
     bg.alpha_composite(cam_layer, (lx, ly))
 
     # Product name and a tag line, white, with a gentle shadow for depth.
-    name_font = ImageFont.truetype(FONT, 44 * S, index=0)
-    tag_font = ImageFont.truetype(FONT, 15 * S, index=0)
-    tx = lx + tile + 20 * S
+    name_font = ImageFont.truetype(FONT, round(44 * S), index=0)
+    tag_font = ImageFont.truetype(FONT, round(15 * S), index=0)
+    tx = lx + tile + round(20 * S)
     text_mask = Image.new("L", (w, h), 0)
     td = ImageDraw.Draw(text_mask)
-    td.text((tx, ly - 4 * S), "澄溪视联", font=name_font, fill=255, stroke_width=S // 2, stroke_fill=255)
-    bg.alpha_composite(soft_shadow(text_mask, (0, 2 * S), 4 * S, 70))
+    td.text((tx, ly - round(4 * S)), "澄溪视联", font=name_font, fill=255, stroke_width=round(S) // 2,
+            stroke_fill=255)
+    bg.alpha_composite(soft_shadow(text_mask, (0, round(2 * S)), 4 * S, 70))
     fill_masked(bg, text_mask, (255, 255, 255, 255))
 
     tag_mask = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(tag_mask).text((tx + 2 * S, ly + 44 * S), "高清  ·  流畅  ·  安全的视频会议",
+    ImageDraw.Draw(tag_mask).text((tx + round(2 * S), ly + round(44 * S)), "高清  ·  流畅  ·  安全的视频会议",
                                   font=tag_font, fill=255)
     fill_masked(bg, tag_mask, (255, 255, 255, 200))
 
-    return reduce(bg, W, H).convert("RGB")
+    return bg.convert("RGBa").resize((px(W), px(H)), Image.BOX).convert("RGBA").convert("RGB")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -249,9 +274,9 @@ def caption_frame(state, glyph, hover_bg, pressed_bg):
     w, h = 32, 20
     img = canvas(w, h)
     if state == HOVER:
-        img.paste(hover_bg, (0, 0, w * SS, h * SS))
+        img.paste(hover_bg, (0, 0) + img.size)
     elif state == PRESSED:
-        img.paste(pressed_bg, (0, 0, w * SS, h * SS))
+        img.paste(pressed_bg, (0, 0) + img.size)
     d = ImageDraw.Draw(img)
     colour = rgba(GREY_GLYPH) if state == DISABLED else (255, 255, 255, 255)
     if glyph == "close":
@@ -283,7 +308,9 @@ def edit_frame(state):
     fill = (0xF2, 0xF3, 0xF5) if state == DISABLED else (0xFF, 0xFF, 0xFF)
     # The corner radius stays below the slice width, so the middle slice is a pure straight
     # run and stretches without artefacts.
-    return reduce(bordered_box(EDIT_SLICE * 3, EDIT_HEIGHT, 3, border, fill), EDIT_SLICE * 3, EDIT_HEIGHT)
+    # Three whole slices, so the toolkit can cut the frame apart at every scale.
+    size = (px(EDIT_SLICE) * 3, px(EDIT_HEIGHT))
+    return reduce(bordered_box(EDIT_SLICE * 3, EDIT_HEIGHT, 3, border, fill, size=size))
 
 
 def edit_strip():
@@ -335,7 +362,8 @@ def button_frame(state):
     if state in (NORMAL, HOVER):
         # A one-pixel inner highlight along the top edge gives the button a little lift.
         hl = Image.new("L", img.size, 0)
-        ImageDraw.Draw(hl).rectangle((3 * SS, 1 * SS, (w - 3) * SS, 2 * SS - 1), fill=255)
+        u = SS * px(1)  # a whole screen pixel at every scale
+        ImageDraw.Draw(hl).rectangle((3 * u, 1 * u, img.width - 3 * u, 2 * u - 1), fill=255)
         fill_masked(img, hl, (255, 255, 255, 50))
     return reduce(img, w, h)
 
@@ -349,11 +377,12 @@ def button_strip():
 
 def progress_track():
     fill = vertical_gradient(1, 40, [(0, (0xE3, 0xE7, 0xEC, 255)), (1, (0xEE, 0xF1, 0xF4, 255))])
-    return reduce(bordered_box(9, 20, 2.5, (0xCF, 0xD5, 0xDC), fill), 9, 20)
+    size = (px(3) * 3, px(20))
+    return reduce(bordered_box(9, 20, 2.5, (0xCF, 0xD5, 0xDC), fill, size=size))
 
 
 def progress_fill():
-    return vertical_gradient(1, 18, [(0, rgba((0x6C, 0xBE, 0xF4))), (0.12, rgba(ACCENT_LIGHT)),
+    return vertical_gradient(1, px(18), [(0, rgba((0x6C, 0xBE, 0xF4))), (0.12, rgba(ACCENT_LIGHT)),
                                      (1, rgba(ACCENT_DARK))])
 
 
@@ -361,7 +390,7 @@ def progress_fill():
 # 114: error strip background, a uniform translucent pale yellow, 100 x 100
 
 def strip_background():
-    return Image.new("RGBA", (100, 100), (0xFF, 0xF3, 0xCD, 236))
+    return Image.new("RGBA", (px(100), px(100)), (0xFF, 0xF3, 0xCD, 236))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -374,15 +403,16 @@ def strip_icon_frame(state):
     colour = {NORMAL: (0xD9, 0x6A, 0x0B), HOVER: (0xEA, 0x7B, 0x17), PRESSED: (0xB5, 0x55, 0x06),
               DISABLED: (0xBF, 0xC4, 0xCA)}[state]
     d = ImageDraw.Draw(img)
-    d.ellipse((1 * SS, 1 * SS, 15 * SS - 1, 15 * SS - 1), fill=rgba(colour))
+    u = unit()
+    d.ellipse((1 * u, 1 * u, 15 * u - 1, 15 * u - 1), fill=rgba(colour))
     white = (255, 255, 255, 255)
     if state in (HOVER, PRESSED):
         line(d, [(5.6, 5.6), (10.4, 10.4)], 1.5, white)
         line(d, [(10.4, 5.6), (5.6, 10.4)], 1.5, white)
     else:
         line(d, [(8, 4.4), (8, 8.9)], 1.7, white)
-        r = 1.05 * SS
-        d.ellipse((8 * SS - r, 11.3 * SS - r, 8 * SS + r, 11.3 * SS + r), fill=white)
+        r = 1.05 * u
+        d.ellipse((8 * u - r, 11.3 * u - r, 8 * u + r, 11.3 * u + r), fill=white)
     return reduce(img, size, size)
 
 
@@ -407,12 +437,21 @@ IMAGES = {
 }
 
 
+# The scales drawn and the suffix of their files; the resource script embeds each under the
+# 1x image's id plus 1000 (150 %) and 2000 (200 %).
+SCALES = ((1, ""), (1.5, "@150"), (2, "@200"))
+
+
 def main(out_dir):
+    global SCALE
     out = Path(out_dir)
-    for name, draw in IMAGES.items():
-        img = draw()
-        img.save(out / name, optimize=True)
-        print(f"{name}: {img.size[0]} x {img.size[1]}")
+    for scale, suffix in SCALES:
+        SCALE = scale
+        for name, draw in IMAGES.items():
+            img = draw()
+            stem, ext = name.rsplit(".", 1)
+            img.save(out / f"{stem}{suffix}.{ext}", optimize=True)
+            print(f"{stem}{suffix}.{ext}: {img.size[0]} x {img.size[1]}")
 
 
 if __name__ == "__main__":

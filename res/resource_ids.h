@@ -15,6 +15,14 @@
 #define IDR_PNG_STRIP_BACK      114  // error strip background
 #define IDR_PNG_STRIP_ICON      115  // error strip icon, four frames
 
+// The same images drawn at 1.5 and 2 times the size for scaled screens, under the 1x image's
+// id plus 1000 and 2000 (banner: 1101 and 2101).
+#define IDR_PNG_SCALED_STEP     1000
+#ifdef __cplusplus
+// The id of the image id drawn at percent (100, 150 or 200) of its size.
+inline int ScaledImageId(int id, int percent) { return id + (percent - 100) / 50 * IDR_PNG_SCALED_STEP; }
+#endif
+
 #define IDS_FULL_VERSION        113
 #define IDS_PRODUCT_NAME        114
 #define IDS_INSTALL_SIZE        115

@@ -48,7 +48,7 @@ int CUICheck::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
                   static_cast<float>(box.right - box.left), static_cast<float>(box.bottom - box.top));
     if (!style->text.Empty()) {
         RECT label = OffsetRectBy(style->textRects[state], left, top);
-        label.top -= 2;
+        label.top -= Scale().Px(2);
         DrawTextOn(graphics, style->text.Get(), label, style->fonts[state],
                    style->textColors[state], 0);
     }

@@ -209,6 +209,11 @@ int CUIControl::MeasureText(HDC dc, HFONT font, const wchar_t* text, int length,
     return 1;
 }
 
+UIScale CUIControl::Scale() {
+    CUIWindow* window = GetWindow();
+    return window ? window->Scale() : UIScale();
+}
+
 int CUIControl::IsOnPage(CUIView* view) { return page && view == page; }
 CUIView* CUIControl::GetPage() { return page; }
 int CUIControl::IsOnWindow(CUIWindow* window) { return page && window && page->GetWindow() == window; }

@@ -7,6 +7,7 @@
 #include "ui/access_facts.h"
 #include "ui/gdiplus_types.h"
 #include "ui/input_hooks.h"
+#include "ui/scale.h"
 #include "ui/ui_string.h"
 
 class CUIView;
@@ -107,6 +108,9 @@ public:
     // page of a window and never given to another control of that window, so that an id a
     // screen reader kept cannot come to name another control. 0 while detached.
     long GetAccessId() const { return accessId; }
+
+    // The window's scale; 96 DPI while the control is on no window.
+    UIScale Scale();
 
     int IsAttached() const { return page != nullptr; }
     int IsHovered() const { return hovered; }

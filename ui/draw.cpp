@@ -29,17 +29,26 @@ int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, 
     return status == Ok;
 }
 
+int ImageLengthAt(UIImage* image, int length, int dpi) {
+    REAL resolution = 0;
+    if (!image || DllExports::GdipGetImageHorizontalResolution(image, &resolution) != Ok) return length;
+    int imageDpi = static_cast<int>(resolution + 0.5f);
+    if (imageDpi <= 0 || imageDpi == dpi) return length;
+    return ::MulDiv(length, dpi, imageDpi);
+}
+
 int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWidth,
-                    int sliceHeight, int x, int y, int width, int height) {
+                    int sliceHeight, int endWidth, int x, int y, int width, int height) {
     const float sx = static_cast<float>(srcX);
     const float sw = static_cast<float>(sliceWidth), sh = static_cast<float>(sliceHeight);
+    const float ew = static_cast<float>(endWidth);
     const float fy = static_cast<float>(y), fh = static_cast<float>(height);
     int drawn = 0;
-    drawn |= DrawImagePart(graphics, image, sx, 0, sw, sh, static_cast<float>(x), fy, sw, fh);
-    drawn |= DrawImagePart(graphics, image, sx + sw, 0, sw, sh, static_cast<float>(x + sliceWidth),
-                           fy, static_cast<float>(width - 2 * sliceWidth), fh);
+    drawn |= DrawImagePart(graphics, image, sx, 0, sw, sh, static_cast<float>(x), fy, ew, fh);
+    drawn |= DrawImagePart(graphics, image, sx + sw, 0, sw, sh, static_cast<float>(x + endWidth),
+                           fy, static_cast<float>(width - 2 * endWidth), fh);
     drawn |= DrawImagePart(graphics, image, sx + 2 * sw, 0, sw, sh,
-                           static_cast<float>(x + width - sliceWidth), fy, sw, fh);
+                           static_cast<float>(x + width - endWidth), fy, ew, fh);
     return drawn;
 }
 

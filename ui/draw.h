@@ -15,12 +15,17 @@ void MeasureImage(UIImage* image, int* outWidth, int* outHeight);
 int DrawImagePart(UIGraphics* graphics, UIImage* image, float srcX, float srcY, float srcWidth,
                   float srcHeight, float dstX, float dstY, float dstWidth, float dstHeight);
 
+// The images are drawn for several scales; each carries the DPI it was drawn for as its
+// resolution (96 unless the loader said otherwise). length pixels of image, in pixels of a
+// window at dpi.
+int ImageLengthAt(UIImage* image, int length, int dpi);
+
 // Draws a frame made of three slices of image side by side, the first at srcX, each sliceWidth
-// by sliceHeight: the two ends at their own width at the left and right of the destination,
-// the middle stretched between them; all three stretched to its height. Returns non-zero when
-// any slice was drawn.
+// by sliceHeight: the two ends endWidth wide at the left and right of the destination, the
+// middle stretched between them; all three stretched to its height. Returns non-zero when any
+// slice was drawn.
 int DrawThreeSlices(UIGraphics* graphics, UIImage* image, int srcX, int sliceWidth,
-                    int sliceHeight, int x, int y, int width, int height);
+                    int sliceHeight, int endWidth, int x, int y, int width, int height);
 
 // Draws text on dc in rect with the given font and colour, restoring both afterwards.
 int DrawTextInDc(HDC dc, const wchar_t* text, RECT rect, HFONT font, COLORREF color, UINT format);

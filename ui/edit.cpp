@@ -94,7 +94,7 @@ int CUIEdit::OnSetFocus(int x, int y, int width, int height) {
 void CUIEdit::MakeCaret(int offset) {
     CUIWindow* window = GetWindow();
     if (!window || !style) return;
-    window->CreateCaret(nullptr, 1, this->height - style->margins.top - style->margins.bottom);
+    window->CreateCaret(nullptr, Scale().Px(1), this->height - style->margins.top - style->margins.bottom);
     window->SetCaretPos(caretX + offset, caretY);
     window->ShowCaret();
     hasCaret = 1;
@@ -248,7 +248,8 @@ int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) 
     int drawn = 0;
     if (style->image && sliceWidth > 0)
         drawn = DrawThreeSlices(graphics, style->image, sliceWidth * kSlicesPerFrame * state,
-                                sliceWidth, sliceHeight, x, y, width, height);
+                                sliceWidth, sliceHeight, ImageLengthAt(style->image, sliceWidth, Scale().dpi),
+                                x, y, width, height);
 
     GraphicsDc dc(graphics);
     if (!dc.get()) return drawn;
@@ -274,6 +275,16 @@ int CUIEdit::OnPaint(UIGraphics* graphics, int x, int y, int width, int height) 
         return 1;
     }
     return drawn;
+}
+
+int CUIEdit::SetRect(int newX, int newY, int newWidth, int newHeight) {
+    if (!CUIControl::SetRect(newX, newY, newWidth, newHeight)) return 0;
+    if (!Ready()) return 1;
+    model.Remeasure();
+    CUIWindow* window = GetWindow();
+    // Taking the focus again makes the caret at the box's new place and height.
+    if (focused && window && window->SetFocusControl(this)) PlaceCaret();
+    return 1;
 }
 
 void CUIEdit::DescribeAccess(UIAccessFacts* facts) {

@@ -31,6 +31,9 @@ public:
     int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
     int OnPaint(UIGraphics* graphics, int x, int y, int width, int height) override;
     int OnDestroy() override;
+    // A new place or size (a new scale) measures the shown text again and, with the focus,
+    // moves the caret with the box.
+    int SetRect(int x, int y, int width, int height) override;
     // The text is the value; the name comes from the page (the box's label).
     void DescribeAccess(UIAccessFacts* facts) override;
     // Typing after a Tab goes to the end of the text, as after a click at the box's right end.

@@ -16,6 +16,12 @@ int CUIEditModel::SetText(const wchar_t* text, size_t length, int focused) {
     return 1;
 }
 
+void CUIEditModel::Remeasure() {
+    scroll_ = 0;
+    ScrollToFit(text_.Length());
+    caretOffset_ = caret_ < scroll_ ? 0 : Width(scroll_, caret_);
+}
+
 void CUIEditModel::PlaceCaret(int d) {
     if (text_.Empty()) return;
     if (d <= 0) {

@@ -54,6 +54,11 @@ public:
     // Empties the text and the selection (after a cut, or when the style goes away).
     void Clear();
 
+    // The font or the area changed size (the window moved to a screen of another scale): shows
+    // the longest tail that fits again and measures the caret's place anew; the caret keeps its
+    // character.
+    void Remeasure();
+
     // A double click: toggles the whole-text selection, which only a non-empty text can have.
     void ToggleSelectAll();
     void ClearSelection() { selectAll_ = 0; }

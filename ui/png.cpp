@@ -37,6 +37,8 @@ static GpBitmap* DecodeFully(GpImage* source) {
         DllExports::GdipDisposeImage(copy);
         return nullptr;
     }
+    // Drawn for a 96-DPI screen unless whoever loads it says otherwise (see ImageLengthAt).
+    DllExports::GdipBitmapSetResolution(copy, 96.0f, 96.0f);
     return copy;
 }
 

@@ -37,7 +37,8 @@ int CUIProgress::OnPaint(UIGraphics* graphics, int left, int top, int, int) {
     if (!graphics || !style) return 0;
     DllExports::GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
     if (style->trackImage)
-        DrawThreeSlices(graphics, style->trackImage, 0, trackFrameWidth, trackHeight, left, top,
+        DrawThreeSlices(graphics, style->trackImage, 0, trackFrameWidth, trackHeight,
+                        ImageLengthAt(style->trackImage, trackFrameWidth, Scale().dpi), left, top,
                         width, height);
     if (style->fillImage && pos != 0) {
         DrawImagePart(graphics, style->fillImage, 0, 0, static_cast<float>(fillWidth),

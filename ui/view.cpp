@@ -14,6 +14,7 @@ int CUIView::OnSizing(int, int) { return 1; }
 int CUIView::OnMouseEnter() { return 0; }
 int CUIView::OnPaint(UIGraphics*, int, int, int, int) { return 0; }
 int CUIView::OnDestroy() { return 0; }
+int CUIView::OnScaleChanged() { return 0; }
 
 int CUIView::Create(CUIWindow* owner, int pageId, int show, int, int, int left, int top,
                     int pageWidth, int pageHeight) {
@@ -37,6 +38,16 @@ int CUIView::SetSize(int newWidth, int newHeight) {
     if (!window) return 0;
     if (newWidth == width && newHeight == height) return 0;
     if (!OnSizing(newWidth, newHeight)) return 0;
+    width = newWidth;
+    height = newHeight;
+    InvalidateWindow();
+    return 1;
+}
+
+int CUIView::Place(int left, int top, int newWidth, int newHeight) {
+    if (!window) return 0;
+    x = left;
+    y = top;
     width = newWidth;
     height = newHeight;
     InvalidateWindow();

@@ -28,11 +28,16 @@ public:
     virtual int OnPaint(UIGraphics* graphics, int x, int y, int width, int height);
     // Called by Destroy after the page left the window: the page deletes its controls here.
     virtual int OnDestroy();
+    // The window's scale changed: the page makes its fonts and images again and lays its
+    // controls out anew, keeping what they hold.
+    virtual int OnScaleChanged();
 
     // The two reserved arguments are ignored.
     int Create(CUIWindow* window, int id, int visible, int reserved1, int reserved2, int x, int y,
                int width, int height);
     int SetSize(int width, int height);
+    // Moves and sizes the page without asking OnSizing (a new scale, not a new layout).
+    int Place(int x, int y, int width, int height);
     int Show();
     int Hide();
     int Destroy();

@@ -7,6 +7,7 @@
 #include "base/handles.h"
 #include "ui/accessible_window.h"
 #include "ui/control.h"
+#include "ui/dpi.h"
 #include "ui/view.h"
 
 using namespace Gdiplus;
@@ -91,6 +92,8 @@ LRESULT CALLBACK CUIWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
         if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
         self->hwnd = window;
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        // Known before the pages are made in WM_CREATE, which lay themselves out by it.
+        self->scale_.dpi = WindowDpi(window);
     }
     if (message == WM_NCDESTROY) {
         LRESULT result = self->Dispatch(message, wParam, lParam);
@@ -112,6 +115,10 @@ void CUIWindow::Unbind() {
 }
 
 // ---- dispatch ----------------------------------------------------------------------------
+
+// The DPI messages of Windows 8.1 and 10 1703, which older headers lack.
+static const UINT kMessageDpiChanged = 0x02E0;
+static const UINT kMessageGetDpiScaledSize = 0x02E4;
 
 LRESULT CUIWindow::DispatchHandler(UINT message, WPARAM w, LPARAM l, int* handled) {
     *handled = 1;
@@ -164,6 +171,8 @@ LRESULT CUIWindow::DispatchHandler(UINT message, WPARAM w, LPARAM l, int* handle
     case WM_NCDESTROY: return OnNcDestroy(w, l);
     case WM_CLOSE: return OnClose(w, l);
     case WM_DESTROY: return OnDestroy(w, l);
+    case kMessageDpiChanged: return OnDpiChanged(w, l);
+    case kMessageGetDpiScaledSize: return OnGetDpiScaledSize(w, l);
     default: *handled = 0; return 0;
     }
 }
@@ -440,6 +449,22 @@ int CUIWindow::InvalidateAll() {
     if (!hwnd) return 0;
     return ::InvalidateRect(hwnd, nullptr, TRUE) ? 1 : 0;
 }
+
+// ---- scale -------------------------------------------------------------------------------
+
+LRESULT CUIWindow::OnDpiChanged(WPARAM w, LPARAM l) {
+    if (!hwnd) return 0;
+    scale_.dpi = SaneDpi(HIWORD(w));
+    if (const RECT* suggested = reinterpret_cast<const RECT*>(l))
+        ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (size_t i = 0; i < views.Size(); ++i)
+        if (CUIView* view = views.At(i)) view->OnScaleChanged();
+    InvalidateAll();
+    return 0;
+}
+
+LRESULT CUIWindow::OnGetDpiScaledSize(WPARAM w, LPARAM l) { return ::DefWindowProcW(hwnd, kMessageGetDpiScaledSize, w, l); }
 
 // ---- painting ----------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "ui/gdiplus_types.h"
 #include "ui/input_hooks.h"
 #include "ui/keyboard_state.h"
+#include "ui/scale.h"
 
 class CUIView;
 class CUIControl;
@@ -162,6 +163,12 @@ public:
     virtual LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnClose(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    // The window went to a screen of another DPI (wParam's words): takes the new scale and the
+    // platform's suggested rectangle (lParam), tells every page (OnScaleChanged) and repaints.
+    virtual LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // Asked before WM_DPICHANGED which size the window wants at the DPI in wParam; the default
+    // lets the platform scale the current size.
+    virtual LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
 
     // Input hooks (with those of CUIInputHooks): reached only when no page or control took the
     // input. Coordinates are client coordinates. Non-zero means consumed; the defaults consume
@@ -181,6 +188,10 @@ public:
     CUIControl* GetFocusControl() const { return focusedControl; }
     // A control that goes away must not stay remembered as the focused one.
     void ForgetControl(const CUIControl* control);
+
+    // The scale every size of the window is drawn at: its DPI over 96. Read from the platform
+    // when the native window is made (before WM_CREATE), changed by WM_DPICHANGED.
+    const UIScale& Scale() const { return scale_; }
 
     // Repaints the whole window (the toolkit has no partial repaint).
     int InvalidateAll();
@@ -231,6 +242,7 @@ protected:
     std::unique_ptr<ComInitialization> comLibrary;
     ComInterface<CUIAccessibleWindow> accessible;
     long lastAccessId = 0;
+    UIScale scale_;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -106,10 +106,15 @@ void CUIWindow::PaintFocusCue(UIGraphics* graphics) {
     if (!dc.get()) return;
     GdiObject brush(::CreateSolidBrush(kFocusCueColor));
     if (!brush) return;
-    RECT cue = {view->x + control->x - kFocusCueGap, view->y + control->y - kFocusCueGap,
-                view->x + control->x + control->width + kFocusCueGap,
-                view->y + control->y + control->height + kFocusCueGap};
-    ::FrameRect(dc.get(), &cue, static_cast<HBRUSH>(brush.get()));
+    const int gap = scale_.Px(kFocusCueGap);
+    RECT cue = {view->x + control->x - gap, view->y + control->y - gap,
+                view->x + control->x + control->width + gap,
+                view->y + control->y + control->height + gap};
+    // A line one pixel wide at 96 DPI, as many wide as that pixel covers at the window's scale.
+    for (int line = scale_.Px(1); line > 0 && cue.left < cue.right && cue.top < cue.bottom; --line) {
+        ::FrameRect(dc.get(), &cue, static_cast<HBRUSH>(brush.get()));
+        ::InflateRect(&cue, -1, -1);
+    }
 }
 
 void CUIWindow::NotifyAccessEvent(CUIControl* control, DWORD event) {

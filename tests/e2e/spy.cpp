@@ -4,9 +4,10 @@
 //                         until that window's process has ended.
 //   e2e_spy clipboard     prints the clipboard's text as UTF-8.
 //   e2e_spy close TITLE   posts WM_CLOSE to that window, as another program asking it to close.
-//   e2e_spy close-when-installing TITLE
-//                         waits until that window shrinks to the installing height (350), then
-//                         posts WM_CLOSE at once, so the request lands while the worker runs.
+//   e2e_spy close-when-installing TITLE [HEIGHT]
+//                         waits until that window shrinks to the installing height (HEIGHT
+//                         pixels, 350 unless given: the layout at the screen's DPI), then posts
+//                         WM_CLOSE at once, so the request lands while the worker runs.
 //   e2e_spy release       lets a worker held on the progress page go on (ZEPHYN_SPY_HOLD_MS,
 //                         see e2e_spy_hook.dll), or lets it pass when the hold comes later.
 //   e2e_spy osname        prints the platform's name as the installer's GetOSName gives it.
@@ -16,6 +17,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <stdlib.h>
 #include <wchar.h>
 
 #include "engine/os_version.h"
@@ -99,12 +101,15 @@ int Close(const wchar_t* title) {
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 3;
 }
 
-int CloseWhenInstalling(const wchar_t* title) {
+int CloseWhenInstalling(const wchar_t* title, int height) {
+    // Seen in the screen's own pixels, as the DPI-aware installer sizes itself, not scaled
+    // back to 96 DPI for a program that is not aware.
+    SetProcessDPIAware();
     HWND window = FindByTitle(title, 60);
     if (!window) return 2;
     for (int i = 0; i < 120000 && IsWindow(window); ++i) {
         RECT rect;
-        if (GetWindowRect(window, &rect) && rect.bottom - rect.top == 350) {
+        if (GetWindowRect(window, &rect) && rect.bottom - rect.top == height) {
             if (!PostMessageW(window, WM_CLOSE, 0, 0)) return 3;
             PrintUtf8(L"posted\n");
             return 0;
@@ -163,11 +168,12 @@ int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && wcscmp(argv[1], L"watch") == 0) return Watch(argv[2]);
     if (argc >= 2 && wcscmp(argv[1], L"clipboard") == 0) return Clipboard();
     if (argc >= 3 && wcscmp(argv[1], L"close") == 0) return Close(argv[2]);
-    if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0) return CloseWhenInstalling(argv[2]);
+    if (argc >= 3 && wcscmp(argv[1], L"close-when-installing") == 0)
+        return CloseWhenInstalling(argv[2], argc >= 4 ? _wtoi(argv[3]) : 350);
     if (argc >= 2 && wcscmp(argv[1], L"release") == 0) return Release();
     if (argc >= 2 && wcscmp(argv[1], L"osname") == 0) return OsName();
     if (argc >= 3 && wcscmp(argv[1], L"parent") == 0) return Parent(argv[2]);
-    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE | release | osname"
+    PrintUtf8(L"usage: e2e_spy watch TITLE | clipboard | close TITLE | close-when-installing TITLE [HEIGHT] | release | osname"
               L" | parent PROGRAM\n");
     return 1;
 }
