@@ -383,6 +383,26 @@ DWORD WINAPI SwapConfigureAgainAndAgain(void* data) {
     return 0;
 }
 
+// The victim's bytes while the racing thread may be linking or unlinking a second name of it:
+// its open of the file can refuse ours for a moment, which is not the file being gone.
+std::string ReadVictim(const std::wstring& path) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) {
+            if (GetLastError() != ERROR_SHARING_VIOLATION) return "<missing>";
+            Sleep(1);
+            continue;
+        }
+        std::string bytes;
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got) bytes.append(chunk, got);
+        return bytes;
+    }
+    return "<always in use>";
+}
+
 }  // namespace
 
 TEST(WriteConfigFilesTest, NothingItCheckedCanBeSwappedBeforeItWrites) {
@@ -427,7 +447,7 @@ TEST(WriteConfigFilesTest, ARacingSwapOfConfigureNeverReachesAnotherFile) {
         if (!written && !recorder.reports().empty())
             EXPECT_EQ((std::vector<std::wstring>{L"3:\"澄溪视联\"安装程序写配置文件失败，请重新进行安装！", L"5"}),
                       recorder.Lines());
-        EXPECT_EQ(secret, ReadBytes(race.victim)) << "run " << run;
+        EXPECT_EQ(secret, ReadVictim(race.victim)) << "run " << run;
     }
     race.stop = 1;
     WaitForSingleObject(thread, INFINITE);
