@@ -10,6 +10,11 @@
 static const int kStatusTextId = 301;
 static const int kLabelTextId = 302;
 static const int kProgressBarId = 303;
+// The copy step announces every file it copies: thousands of texts a second for a client of
+// small files. Painting the window (and telling a screen reader) for each would hold the worker,
+// whose next text waits for the paint, for longer than the copy itself; nobody reads a line
+// that changes more often than this anyway. The line still takes each text as it arrives.
+static const DWORD kStatusRefreshMs = 250;
 
 CSetupView::CSetupView(CMainWnd* ownerWindow)
     : owner(ownerWindow), labelText(nullptr), statusText(nullptr), progressBar(nullptr),
@@ -43,6 +48,7 @@ int CSetupView::OnCreate() {
     SetTextLook(label, 0x5A5A5A, static_cast<HFONT>(font.get()));
     CreatePageControl(labelText, this, kLabelTextId, layout::kProgressLabel, label);
     label.text.Clear();
+    label.refreshIntervalMs = kStatusRefreshMs;
     CreatePageControl(statusText, this, kStatusTextId, layout::kStatusText, label);
 
     StartInstallation();

@@ -245,6 +245,7 @@ int CUIControl::OnDestroy() { return 0; }
 void CUIControl::DescribeAccess(UIAccessFacts*) {}
 int CUIControl::DoDefaultAction() { return 0; }
 void CUIControl::OnKeyboardFocus() {}
+void CUIControl::OnControlTimer() {}
 
 void CUIControl::GetAccessFacts(UIAccessFacts* facts) {
     DescribeAccess(facts);

@@ -92,6 +92,8 @@ public:
     virtual int DoDefaultAction();
     // Tab brought the focus here (after OnSetFocus accepted it).
     virtual void OnKeyboardFocus();
+    // The timer the control started with its window's StartControlTimer ran out.
+    virtual void OnControlTimer();
     // A name for a control whose caption is not its name (an icon, "..."); null clears it.
     int SetAccessName(const wchar_t* name) { return accessName.Assign(name); }
     // Whether Tab stops at the control when it can take the focus; the window's own caption

@@ -31,7 +31,7 @@ int ButtonStyle::CopyFrom(const ButtonStyle& other) {
     return 1;
 }
 
-TextStyle::TextStyle() : handler(nullptr) {
+TextStyle::TextStyle() : handler(nullptr), refreshIntervalMs(0) {
     CopyArray(textColors, kStateTextColors);
     FillArray(fonts, StockFont(ANSI_VAR_FONT));
 }
@@ -41,6 +41,7 @@ int TextStyle::CopyFrom(const TextStyle& other) {
     CopyArray(textColors, other.textColors);
     CopyArray(fonts, other.fonts);
     handler = other.handler;
+    refreshIntervalMs = other.refreshIntervalMs;
     return 1;
 }
 

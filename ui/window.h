@@ -179,8 +179,12 @@ public:
     int SetFocusControl(CUIControl* control);
     int KillFocusControl(CUIControl* control);
     CUIControl* GetFocusControl() const { return focusedControl; }
-    // A control that goes away must not stay remembered as the focused one.
+    // A control that goes away must not stay remembered as the focused one, nor be called by
+    // a timer it started.
     void ForgetControl(const CUIControl* control);
+    // Calls control's OnControlTimer once, from the message loop, delayMs from now (a control
+    // has at most one such timer; starting it again restarts it). 0 when no timer could be made.
+    int StartControlTimer(CUIControl* control, UINT delayMs);
 
     // Repaints the whole window (the toolkit has no partial repaint).
     int InvalidateAll();
@@ -217,6 +221,7 @@ protected:
     HWND hwnd;
     CUIControl* focusedControl;  // not owned
     CPtrList<CUIView> views;     // pages, newest first; not owned
+    CPtrList<CUIControl> timedControls;  // controls whose timer runs; not owned
     CUIWindow* parent;           // not owned
     UIKeyboardState keyboard;
     // The component library, initialised for the first screen reader and kept with the object.
@@ -244,6 +249,8 @@ private:
     int KeyboardWalk(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
     void RunDefaultAction(WPARAM wParam);
+    // A control's timer ran out: 1 when wParam named one (its OnControlTimer has run).
+    int RunControlTimer(WPARAM wParam);
     void PaintFocusCue(UIGraphics* graphics);
     // Cuts screen readers off from the object before the window or its native window goes.
     void ReleaseAccessible();
