@@ -322,6 +322,7 @@ def main():
         log("install through the window, run %d of %d" % (i + 1, RUNS))
         floor = native_decode_seconds(stream) + copy_seconds(client, copy_target)
         seconds = gui_seconds(installer, "fresh-bench-gui")["seconds"]
+        log("full-size: %.1f s through the window; floor %.1f s" % (seconds, floor))
         gui_installs.append(seconds)
         gui_ratios.append(seconds / floor)
 
@@ -338,13 +339,15 @@ def main():
         prefix = fresh_prefix("fresh-bench-floor")
         writes, copies = floor_program_seconds(many_area, prefix)
         remove_prefix(prefix)
-        extract = float(wine_run([many_bench, "extract"])["extract_seconds"])
+        many_extract = float(wine_run([many_bench, "extract"])["extract_seconds"])
         result = gui_seconds(many_installer, "fresh-bench-many")
         floor = decode + writes + copies
+        log("many-file: %.1f s through the window; floor %.1f s (decode %.2f, writes %.1f, copies %.1f); "
+            "extraction %.1f s" % (result["seconds"], floor, decode, writes, copies, many_extract))
         many_runs.append(result["seconds"])
         many_floors.append(floor)
         many_ratios.append(result["seconds"] / floor)
-        many_extract_ratios.append(extract / (decode + writes))
+        many_extract_ratios.append(many_extract / (decode + writes))
         if many_timeline is None:
             many_timeline = result
     os.remove(many_area)
