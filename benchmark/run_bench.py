@@ -382,7 +382,7 @@ def main():
     progress_picture(timelines[0][0], timelines[0][1], picture)
     many_picture = os.path.join(BUILD, "bench", "progress-many-files.png")
     progress_picture(" ".join("%d@%.3f" % (v, t) for t, v in many_timeline["timeline"]), many_timeline["seconds"],
-                     many_picture, "Many-file install through the window (bar read from the screen)",
+                     many_picture, "Many-file install (bar read from the screen)",
                      "the click on the install button")
     log("figures in %s, the first install run's progress in %s, the many-file run's in %s"
         % (os.path.join(BUILD, "bench", "figures.txt"), picture, many_picture))
