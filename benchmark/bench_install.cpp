@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "app/product_loader.h"
+#include "benchmark/bench_clock.h"
 #include "base/text.h"
 #include "engine/filesystem/folders.h"
 #include "engine/notify.h"
@@ -25,17 +26,6 @@
 #include "core/sha256.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // What the recording window saw.
 struct Recording {

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Writes a deterministic synthetic client with the shape of the shipped one.
+"""Writes a deterministic synthetic client with the shape of the shipped one, or of a client
+made of many small files.
 
-    generate_client.py OUT_DIR [--templates DIR] [--seed N]
+    generate_client.py OUT_DIR [--templates DIR] [--seed N] [--shape full-size|many-files]
 
-OUT_DIR receives "zephyn\\" (104 files, with "locales", "plugins" and "tools"), "appdata\\"
-(14 files, the configure templates among them) and "update_all.exe": 119 files, four of them
-empty, 147,234,502 bytes in all. The contents mix incompressible stretches (as compressed media
+full-size (the default): OUT_DIR receives "zephyn\\" (104 files, with "locales", "plugins" and
+"tools"), "appdata\\" (14 files, the configure templates among them) and "update_all.exe": 119
+files, four of them empty, 147,234,502 bytes in all.
+
+many-files: the full-size client's top-level programs and "appdata\\" at small sizes, and
+20,000 files of 100 to 2,000 bytes spread over 100 folders below "zephyn\\" (a vendor whose
+client is mostly scripts, icons and translations): about 21 MB, 20,021 files. The contents mix incompressible stretches (as compressed media
 and packed code are) with repetitive, text- and table-like stretches, in proportions chosen so
 that the LZMA package comes out near a third of the unpacked size, as the shipped one does.
 
@@ -124,6 +129,33 @@ FALLBACK_TEMPLATES = {
 }
 
 
+MANY_FOLDERS = 100
+MANY_FILES = 20_000
+MANY_MIN_BYTES, MANY_MAX_BYTES = 100, 2_000
+# Kinds of small file and their incompressible share: icons and images do not compress,
+# scripts, translations and style sheets do.
+MANY_KINDS = [(".png", 1.0), (".js", 0.0), (".qm", 0.2), (".css", 0.0), (".json", 0.0)]
+MANY_PROGRAMS = ["qxlauncher.exe", "zephyn.exe", "UnInit00.exe", "Uninstall.exe", "download.exe",
+                 "update_part.exe"]
+
+
+def plan_many_files(templates):
+    """The many-file shape: every file small, so the cost per file, not per byte, decides."""
+    rng = random.Random(MANY_FILES)
+    entries = [("zephyn\\" + name, 16_384, 0.45) for name in MANY_PROGRAMS]
+    for i in range(MANY_FILES):
+        folder = "zephyn\\res\\%s%02d" % (("ui", "lang", "skin", "js")[i % 4], i % MANY_FOLDERS)
+        extension, share = MANY_KINDS[i % len(MANY_KINDS)]
+        entries.append(("%s\\item%05d%s" % (folder, i, extension),
+                        rng.randint(MANY_MIN_BYTES, MANY_MAX_BYTES), share))
+    for name in CONFIGURE_TEMPLATES:
+        entries.append(("appdata\\configure\\" + name, len(templates[name]), 0.0))
+    for name, _, share in APPDATA:
+        entries.append(("appdata\\" + name, 4_096, share))
+    entries.append(("update_all.exe", 16_384, 0.40))
+    return entries
+
+
 def plan(templates):
     """The list of (relative path, size, incompressible share), in package order."""
     entries = []
@@ -216,16 +248,18 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--templates", default="")
     parser.add_argument("--seed", type=int, default=20240611)
+    parser.add_argument("--shape", choices=("full-size", "many-files"), default="full-size")
     args = parser.parse_args()
 
     templates = load_templates(args.templates)
-    entries = plan(templates)
+    entries = plan(templates) if args.shape == "full-size" else plan_many_files(templates)
     stamp_key = hashlib.sha256(repr((GENERATOR_VERSION, SHARE_SCALE, args.seed, entries,
                                      sorted(templates.items()))).encode()).hexdigest()
     # The stamp lies beside the client folder: everything inside it is packed.
     stamp = args.out_dir.rstrip("/\\") + ".stamp"
     if os.path.isfile(stamp) and open(stamp).read().strip() == stamp_key:
-        print("client: %d files, %d bytes (up to date) in %s" % (len(entries), TOTAL_BYTES, args.out_dir))
+        print("client: %d files, %d bytes (up to date) in %s" % (len(entries), sum(e[1] for e in entries),
+                                                                 args.out_dir))
         return 0
 
     if os.path.isdir(args.out_dir):
@@ -242,7 +276,7 @@ def main():
             write_file(target, size, share, content)
 
     total = sum(size for _, size, _ in entries)
-    assert total == TOTAL_BYTES, total
+    assert args.shape != "full-size" or total == TOTAL_BYTES, total
     with open(stamp, "w") as f:
         f.write(stamp_key + "\n")
     print("client: %d files, %d bytes in %s" % (len(entries), total, args.out_dir))

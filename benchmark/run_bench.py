@@ -17,8 +17,29 @@ figures as "name: value" lines.
                           (lc=3, lp=0, pb=2, dict=16MiB); the median of 3, alternating
     pack_size_ratio       the package's stream over xz's output for that area
 
+Through the real installer and its window (a fresh prefix each run, the real click on "安 装",
+timed until the finish page is on screen; benchmark/gui_install.py):
+
+    gui_install_ratio     the full-size client installed through the window over the same floor
+                          as install_ratio; the median of 3
+    many_files_seconds    a client of 20,000 small files in 100 folders (benchmark/generate_client.py
+                          --shape many-files, packed into an installer of its own), installed
+                          through the window; the median of 3
+    many_files_floor_seconds
+                          native xz decoding its stream, plus a plain Windows program in the same
+                          prefix writing its files and copying them with CopyFileW (benchmark/
+                          bench_floor.cpp)
+    many_files_ratio      many_files_seconds over that floor (the median of the runs' ratios)
+    many_files_extract_ratio
+                          ExtractPayload of the many-file package (as decode_ratio's runs) over
+                          native decoding plus the plain program's writes
+
 It also writes, beside the figures (bench/figures.txt in the build tree), bench/progress.png:
-the first install run's progress value against time.
+the first install run's progress value against time, and bench/progress-many-files.png: the bar
+of the first many-file run through the window, as read from the screen.
+
+The window runs cost about a minute and a half per run on an idle machine (the many-file
+client's packing, a few minutes more, only when it changed).
 
 Run through ./bench, which installs what is needed first and names the build tree in
 ZEPHYN_BUILD (build-bench by default); BENCH_RUNS changes the number of runs.
@@ -32,6 +53,9 @@ import struct
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gui_install  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("ZEPHYN_BUILD") or os.path.join(ROOT, "build-bench")
@@ -53,12 +77,18 @@ def run_logged(args, env=None, log_name="build.log"):
         raise SystemExit("bench: %s failed (log: %s)" % (" ".join(args[:2]), path))
 
 
-def build(client):
-    env = dict(os.environ, ZEPHYN_BUILD=BUILD, ZEPHYN_CMAKE_ARGS="-DZEPHYN_CLIENT_DIR=" + client)
-    if os.path.isfile(os.path.join(BUILD, "CMakeCache.txt")):
-        # A tree configured before keeps its cache: point it at the full-size client.
-        run_logged(["cmake", "-DZEPHYN_CLIENT_DIR=" + client, BUILD], env)
-    run_logged([os.path.join(ROOT, "scripts", "build"), "bench_install", "ZephynSetup"], env)
+def build(client, tree=BUILD, targets=("bench_install", "bench_floor", "ZephynSetup")):
+    env = dict(os.environ, ZEPHYN_BUILD=tree, ZEPHYN_CMAKE_ARGS="-DZEPHYN_CLIENT_DIR=" + client)
+    if os.path.isfile(os.path.join(tree, "CMakeCache.txt")):
+        # A tree configured before keeps its cache: point it at the client.
+        run_logged(["cmake", "-DZEPHYN_CLIENT_DIR=" + client, tree], env)
+    run_logged([os.path.join(ROOT, "scripts", "build")] + list(targets), env)
+
+
+def generate(client, shape):
+    subprocess.run([sys.executable, os.path.join(ROOT, "benchmark", "generate_client.py"), client,
+                    "--templates", os.path.join(ROOT, "sample", "files", "appdata"), "--shape", shape],
+                   check=True, stdout=subprocess.DEVNULL)
 
 
 def settle():
@@ -135,7 +165,7 @@ def xz_seconds(area, output):
         return time.perf_counter() - start
 
 
-def progress_picture(timeline, end_seconds, path):
+def progress_picture(timeline, end_seconds, path, what="Install progress", since="the worker started"):
     """The bar's course in one install run, as a PNG: each value from the moment it first
     arrived, as a step line, with the longest wait between two values shaded."""
     from PIL import Image, ImageDraw
@@ -175,9 +205,9 @@ def progress_picture(timeline, end_seconds, path):
     line.append((x(end), y(value)))
     draw.line(line, fill=(31, 111, 208), width=2)
     draw.line([left, top, left, top + plot_h, left + plot_w, top + plot_h], fill="black")
-    draw.text((left, 10), "Install progress against time: %d values, longest wait %.0f ms (shaded), end %.1f s"
-              % (len(points), gap * 1000, end), fill="black")
-    draw.text((left + plot_w // 2, height - 14), "seconds after the worker started", fill="black", anchor="mt")
+    draw.text((left, 10), "%s against time: %d values, longest wait %.0f ms (shaded), end %.1f s"
+              % (what, len(points), gap * 1000, end), fill="black")
+    draw.text((left + plot_w // 2, height - 14), "seconds after " + since, fill="black", anchor="mt")
     image.save(path)
 
 
@@ -211,16 +241,36 @@ def extract_stream(package, stream, area=None):
     return decoded_size
 
 
+def floor_program_seconds(area, prefix):
+    """The plain program's writes and copies of the area's files, in prefix."""
+    bench_floor = "Z:" + os.path.join(BUILD, "bench_floor.exe").replace("/", "\\")
+    figures = wine_run([bench_floor, "Z:" + area.replace("/", "\\"), "C:\\bench-floor"], prefix=prefix)
+    return float(figures["write_seconds"]), float(figures["copy_seconds"])
+
+
+def gui_seconds(installer, name):
+    """One install through the real window in a fresh prefix, which goes again afterwards."""
+    prefix = fresh_prefix(name)
+    settle()
+    result = gui_install.install_through_window(installer, prefix, os.path.join(BUILD, "bench", name + ".log"))
+    remove_prefix(prefix)
+    return result
+
+
 def main():
     os.makedirs(os.path.join(BUILD, "bench"), exist_ok=True)
     open(os.path.join(BUILD, "bench", "build.log"), "w").close()
     client = os.path.join(BUILD, "bench", "client")
     log("generating the full-size client")
-    subprocess.run([sys.executable, os.path.join(ROOT, "benchmark", "generate_client.py"), client,
-                    "--templates", os.path.join(ROOT, "sample", "files", "appdata")],
-                   check=True, stdout=subprocess.DEVNULL)
+    generate(client, "full-size")
     log("building the installer around it (packing takes a few minutes the first time)")
     build(client)
+    # The many-file installer needs a package of its own, so a tree of its own beside this one.
+    many_client = os.path.join(BUILD, "bench", "client-many")
+    many_tree = os.path.join(BUILD, "many")
+    log("generating the many-file client and building an installer around it")
+    generate(many_client, "many-files")
+    build(many_client, many_tree, ("bench_install", "ZephynSetup"))
 
     package = os.path.join(BUILD, "generated", "app.7z")
     stream = os.path.join(BUILD, "bench", "stream.lzma")
@@ -266,6 +316,42 @@ def main():
 
     remove_prefix(os.path.join(BUILD, "wine", "fresh-bench-install"))
 
+    installer = os.path.join(BUILD, "ZephynSetup.exe")
+    gui_ratios, gui_installs = [], []
+    for i in range(RUNS):
+        log("install through the window, run %d of %d" % (i + 1, RUNS))
+        floor = native_decode_seconds(stream) + copy_seconds(client, copy_target)
+        seconds = gui_seconds(installer, "fresh-bench-gui")["seconds"]
+        log("full-size: %.1f s through the window; floor %.1f s" % (seconds, floor))
+        gui_installs.append(seconds)
+        gui_ratios.append(seconds / floor)
+
+    many_package = os.path.join(many_tree, "generated", "app.7z")
+    many_stream = os.path.join(BUILD, "bench", "stream-many.lzma")
+    many_area = os.path.join(BUILD, "bench", "area-many.bin")
+    extract_stream(many_package, many_stream, many_area)
+    many_bench = "Z:" + os.path.join(many_tree, "bench_install.exe").replace("/", "\\")
+    many_installer = os.path.join(many_tree, "ZephynSetup.exe")
+    many_runs, many_floors, many_ratios, many_extract_ratios, many_timeline = [], [], [], [], None
+    for i in range(RUNS):
+        log("many-file run %d of %d: the floor, the extraction, the install through the window" % (i + 1, RUNS))
+        decode = native_decode_seconds(many_stream)
+        prefix = fresh_prefix("fresh-bench-floor")
+        writes, copies = floor_program_seconds(many_area, prefix)
+        remove_prefix(prefix)
+        many_extract = float(wine_run([many_bench, "extract"])["extract_seconds"])
+        result = gui_seconds(many_installer, "fresh-bench-many")
+        floor = decode + writes + copies
+        log("many-file: %.1f s through the window; floor %.1f s (decode %.2f, writes %.1f, copies %.1f); "
+            "extraction %.1f s" % (result["seconds"], floor, decode, writes, copies, many_extract))
+        many_runs.append(result["seconds"])
+        many_floors.append(floor)
+        many_ratios.append(result["seconds"] / floor)
+        many_extract_ratios.append(many_extract / (decode + writes))
+        if many_timeline is None:
+            many_timeline = result
+    os.remove(many_area)
+
     native_median = statistics.median(native)
     extract_median = statistics.median(extract)
     lines = [
@@ -282,13 +368,24 @@ def main():
         "pack_seconds: %.3f" % statistics.median(packs),
         "pack_ratio: %.3f" % statistics.median([p / x for p, x in zip(packs, xzs)]),
         "pack_size_ratio: %.4f" % pack_size_ratio,
+        "gui_install_seconds: %.3f" % statistics.median(gui_installs),
+        "gui_install_ratio: %.3f" % statistics.median(gui_ratios),
+        "many_files_seconds: %.3f" % statistics.median(many_runs),
+        "many_files_floor_seconds: %.3f" % statistics.median(many_floors),
+        "many_files_ratio: %.3f" % statistics.median(many_ratios),
+        "many_files_extract_ratio: %.3f" % statistics.median(many_extract_ratios),
     ]
     print("\n".join(lines))
     with open(os.path.join(BUILD, "bench", "figures.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
     picture = os.path.join(BUILD, "bench", "progress.png")
     progress_picture(timelines[0][0], timelines[0][1], picture)
-    log("figures in %s, the first install run's progress in %s" % (os.path.join(BUILD, "bench", "figures.txt"), picture))
+    many_picture = os.path.join(BUILD, "bench", "progress-many-files.png")
+    progress_picture(" ".join("%d@%.3f" % (v, t) for t, v in many_timeline["timeline"]), many_timeline["seconds"],
+                     many_picture, "Many-file install (bar read from the screen)",
+                     "the click on the install button")
+    log("figures in %s, the first install run's progress in %s, the many-file run's in %s"
+        % (os.path.join(BUILD, "bench", "figures.txt"), picture, many_picture))
     return 0
 
 

@@ -24,7 +24,9 @@ int CRecordFileWriter::BeginRecord(const wchar_t* name, uint32_t) {
         wmemcpy(fileFolder, path, folderLength);
         fileFolder[folderLength] = L'\0';
         // A folder that cannot be made shows up as the file that cannot be created.
-        if (!CoreIsExistingFolder(fileFolder)) CoreCreateFolderChain(fileFolder);
+        if (wcscmp(fileFolder, madeFolder_) != 0 &&
+            (CoreIsExistingFolder(fileFolder) || CoreCreateFolderChain(fileFolder)))
+            wmemcpy(madeFolder_, fileFolder, folderLength + 1);
     }
     // Replaces an existing file whole: a name met twice leaves no tail of the longer one.
     return file_.CreateAlways(path);

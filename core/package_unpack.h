@@ -36,6 +36,10 @@ public:
 
 private:
     wchar_t folder_[kMaxJoinedPathChars + 2] = {};  // ends with "\"
+    // The folder the last record went into, known to exist: the records of a folder come
+    // together, and asking the file system about the folder again for each of its files costs
+    // a tenth of writing a small file.
+    wchar_t madeFolder_[kMaxJoinedPathChars + 1] = {};
     CCoreFile file_;
     std::atomic<uint32_t>* writtenBytes_;
 };

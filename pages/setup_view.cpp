@@ -10,6 +10,11 @@
 static const int kStatusTextId = 301;
 static const int kLabelTextId = 302;
 static const int kProgressBarId = 303;
+// The copy step announces every file it copies: thousands of texts a second for a client of
+// small files. Painting the window (and telling a screen reader) for each would hold the worker,
+// whose next text waits for the paint, for longer than the copy itself; nobody reads a line
+// that changes more often than this anyway. The line still takes each text as it arrives.
+static const DWORD kStatusRefreshMs = 250;
 
 CSetupView::CSetupView(CMainWnd* ownerWindow) : owner(ownerWindow), installStarted(0) {}
 
@@ -29,6 +34,7 @@ int CSetupView::OnCreate() {
     LabelStyle(label, kProgressLabelText);
     CreatePageControl(labelText, this, kLabelTextId, layout::kProgressLabel, label);
     LabelStyle(label, nullptr);
+    label.refreshIntervalMs = kStatusRefreshMs;
     CreatePageControl(statusText, this, kStatusTextId, layout::kStatusText, label);
 
     StartInstallation();
@@ -68,6 +74,7 @@ int CSetupView::OnScaleChanged() {
     LabelStyle(label, kProgressLabelText);
     RescalePageControl(labelText, layout::kProgressLabel, label);
     LabelStyle(label, statusText ? statusText->GetText() : nullptr);
+    label.refreshIntervalMs = kStatusRefreshMs;
     RescalePageControl(statusText, layout::kStatusText, label);
     return 1;
 }

@@ -254,6 +254,7 @@ void CUIControl::DescribeAccess(UIAccessFacts*) {}
 int CUIControl::DoDefaultAction() { return 0; }
 void CUIControl::OnKeyboardFocus() {}
 void CUIControl::OnWindowFocusChanged(int) {}
+void CUIControl::OnControlTimer() {}
 
 void CUIControl::GetAccessFacts(UIAccessFacts* facts) {
     DescribeAccess(facts);

@@ -95,6 +95,8 @@ public:
     virtual void OnKeyboardFocus();
     // The window holding this focused control gained (or lost) the platform's keyboard focus.
     virtual void OnWindowFocusChanged(int windowFocused);
+    // The timer the control started with its window's StartControlTimer ran out.
+    virtual void OnControlTimer();
     // A name for a control whose caption is not its name (an icon, "..."); null clears it.
     int SetAccessName(const wchar_t* name) { return accessName.Assign(name); }
     // Whether Tab stops at the control when it can take the focus; the window's own caption

@@ -50,6 +50,10 @@ struct TextLook {
     COLORREF textColors[kStateCount];
     HFONT fonts[kStateCount];                // not owned
     CUITextHandler* handler = nullptr;       // not owned
+    // 0: every new text is painted and announced at once. Otherwise the texts that follow the
+    // last shown one within this many milliseconds are gathered and the newest is shown when the
+    // interval is over (CUIRefreshPacer); the control holds each text as it is set either way.
+    DWORD refreshIntervalMs = 0;
 };
 struct TextStyle : CaptionedStyle<TextLook> {
     TextStyle();

@@ -163,7 +163,7 @@ LRESULT CUIWindow::DispatchHandler(UINT message, WPARAM w, LPARAM l, int* handle
     case WM_HSCROLL: return OnHScroll(w, l);
     case WM_VSCROLL: return OnVScroll(w, l);
     case WM_SETCURSOR: return OnSetCursor(w, l);
-    case WM_TIMER: return OnTimer(w, l);
+    case WM_TIMER: return RunControlTimer(w) ? 0 : OnTimer(w, l);
     case WM_COPYDATA: return OnCopyData(w, l);
     case WM_DROPFILES: return OnDropFiles(w, l);
     case WM_UI_CUSTOM: return OnUICustom(w, l);
@@ -423,6 +423,29 @@ void CUIWindow::TellFocusedControl(int windowFocused) {
 
 void CUIWindow::ForgetControl(const CUIControl* control) {
     if (control && focusedControl == control) focusedControl = nullptr;
+    if (control && timedControls.Remove(control) && hwnd)
+        ::KillTimer(hwnd, reinterpret_cast<UINT_PTR>(control));
+}
+
+int CUIWindow::StartControlTimer(CUIControl* control, UINT delayMs) {
+    if (!hwnd || !control) return 0;
+    // The control's address names its timer: unique among the window's controls, and far above
+    // the small numbers a window's own timers use.
+    bool known = timedControls.Contains(control);
+    if (!known && !timedControls.InsertFront(control)) return 0;
+    if (::SetTimer(hwnd, reinterpret_cast<UINT_PTR>(control), delayMs, nullptr)) return 1;
+    timedControls.Remove(control);
+    return 0;
+}
+
+int CUIWindow::RunControlTimer(WPARAM wParam) {
+    CUIControl* control = reinterpret_cast<CUIControl*>(wParam);
+    if (!hwnd || !timedControls.Contains(control)) return 0;
+    // A platform timer repeats: this one runs once.
+    ::KillTimer(hwnd, wParam);
+    timedControls.Remove(control);
+    control->OnControlTimer();
+    return 1;
 }
 
 // ---- pages -------------------------------------------------------------------------------

@@ -186,8 +186,12 @@ public:
     int SetFocusControl(CUIControl* control);
     int KillFocusControl(CUIControl* control);
     CUIControl* GetFocusControl() const { return focusedControl; }
-    // A control that goes away must not stay remembered as the focused one.
+    // A control that goes away must not stay remembered as the focused one, nor be called by
+    // a timer it started.
     void ForgetControl(const CUIControl* control);
+    // Calls control's OnControlTimer once, from the message loop, delayMs from now (a control
+    // has at most one such timer; starting it again restarts it). 0 when no timer could be made.
+    int StartControlTimer(CUIControl* control, UINT delayMs);
 
     // The scale every size of the window is drawn at: its DPI over 96. Read from the platform
     // when the native window is made (before WM_CREATE), changed by WM_DPICHANGED.
@@ -236,6 +240,7 @@ protected:
     HWND hwnd;
     CUIControl* focusedControl;  // not owned
     CPtrList<CUIView> views;     // pages, newest first; not owned
+    CPtrList<CUIControl> timedControls;  // controls whose timer runs; not owned
     CUIWindow* parent;           // not owned
     UIKeyboardState keyboard;
     // The component library, initialised for the first screen reader and kept with the object.
@@ -267,6 +272,8 @@ private:
     void RunDefaultAction(WPARAM wParam);
     // The focused control follows the window's own focus (the edit's caret is the thread's).
     void TellFocusedControl(int windowFocused);
+    // A control's timer ran out: 1 when wParam named one (its OnControlTimer has run).
+    int RunControlTimer(WPARAM wParam);
     void PaintFocusCue(UIGraphics* graphics);
     // Cuts screen readers off from the object before the window or its native window goes.
     void ReleaseAccessible();

@@ -9,6 +9,7 @@
 #include "ui/check.h"
 #include "ui/image.h"
 #include "ui/progress.h"
+#include "ui/refresh_pacer.h"
 #include "ui/text.h"
 
 namespace {
@@ -307,6 +308,109 @@ TEST_F(ControlTest, ProgressTellsItsListenerOnlyOfChanges) {
     progress.Destroy();
     progress.SetPos(7);  // detached: nothing
     EXPECT_EQ(0u, progress.GetPos());
+}
+
+TEST(RefreshPacer, TheFirstChangeShowsAtOnceTheRestTogetherWhenTheIntervalIsOver) {
+    struct Step {
+        const char* what;
+        bool timer;  // the timer runs (else a change arrives)
+        DWORD now;
+        UIRefreshDecision decision;  // for a change
+        DWORD delay;                 // for kRefreshLater
+        bool shows;                  // for the timer
+    };
+    const DWORD wrap = 0xFFFFFFC0u;  // 64 ms before the tick count wraps
+    const Step steps[] = {
+        {"the first change ever", false, 1000, kRefreshNow, 0, false},
+        {"a change 30 ms later waits for the rest of the interval", false, 1030, kRefreshLater, 70, false},
+        {"and so do the next ones", false, 1060, kRefreshWaiting, 0, false},
+        {"the timer shows them", true, 1100, kRefreshNow, 0, true},
+        {"a timer with nothing gathered shows nothing", true, 1150, kRefreshNow, 0, false},
+        {"a change right after that showing waits again", false, 1101, kRefreshLater, 99, false},
+        {"shown", true, 1200, kRefreshNow, 0, true},
+        {"a change after a quiet spell shows at once", false, 5000, kRefreshNow, 0, false},
+        {"exactly one interval later, too", false, 5100, kRefreshNow, 0, false},
+        {"before the tick count wraps", false, wrap, kRefreshNow, 0, false},
+        {"across the wrap, 80 ms later, it waits 20 ms", false, wrap + 80, kRefreshLater, 20, false},
+    };
+    CUIRefreshPacer pacer;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.timer) {
+            EXPECT_EQ(step.shows, pacer.OnTimer(step.now));
+            EXPECT_FALSE(pacer.Waiting());
+            continue;
+        }
+        EXPECT_EQ(step.decision, pacer.OnChange(step.now, 100));
+        if (step.decision == kRefreshLater) EXPECT_EQ(step.delay, pacer.Delay());
+        EXPECT_EQ(step.decision != kRefreshNow, pacer.Waiting());
+    }
+    pacer.Reset();
+    EXPECT_EQ(kRefreshNow, pacer.OnChange(wrap + 81, 100)) << "after a reset the next change shows at once";
+}
+
+namespace {
+// NAMECHANGE events the window raised, by the window's own thread (an out-of-context hook is
+// called while the thread takes its messages).
+HWND g_namedWindow = nullptr;
+int g_nameChanges = 0;
+void CALLBACK CountNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG, LONG, DWORD, DWORD) {
+    if (hwnd == g_namedWindow) ++g_nameChanges;
+}
+// Runs the posted and timer messages (and the hook's calls), but no paint: whether the window
+// needs one stays visible.
+void RunPosted() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        DispatchMessageW(&msg);
+}
+}  // namespace
+
+TEST_F(ControlTest, PacedTextTakesEveryTextAtOnceAndShowsTheNewestOncePerInterval) {
+    g_namedWindow = window.Handle();
+    g_nameChanges = 0;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, CountNameChange,
+                                         GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(nullptr, hook);
+    ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+    CUIText text;
+    TextStyle style;
+    style.refreshIntervalMs = 300;
+    ASSERT_TRUE(text.Create(&page, 301, 90, 24, 340, 20, 1, 1, 0, &style));
+    RunPosted();
+    ValidateRect(window.Handle(), nullptr);
+
+    ASSERT_TRUE(text.SetText(L"first"));
+    RunPosted();
+    EXPECT_EQ(1, g_nameChanges) << "the first text is announced at once";
+    EXPECT_TRUE(NeedsRepaint(window.Handle()));
+    ValidateRect(window.Handle(), nullptr);
+    for (int i = 0; i < 50; ++i) {
+        std::wstring name = L"file " + std::to_wstring(i);
+        ASSERT_TRUE(text.SetText(name.c_str()));
+        EXPECT_EQ(name, text.GetText()) << "the control holds each text as it is set";
+    }
+    RunPosted();
+    EXPECT_EQ(1, g_nameChanges) << "texts within the interval wait";
+    EXPECT_FALSE(NeedsRepaint(window.Handle()));
+    Sleep(400);
+    RunPosted();
+    EXPECT_EQ(2, g_nameChanges) << "the newest is announced once, when the interval is over";
+    EXPECT_TRUE(NeedsRepaint(window.Handle()));
+    EXPECT_STREQ(L"file 49", text.GetText());
+
+    // A quiet spell: the next text shows at once again. One that waits when its control goes
+    // is never shown, and its timer does not call the gone control.
+    Sleep(400);
+    ASSERT_TRUE(text.SetText(L"after a pause"));
+    ASSERT_TRUE(text.SetText(L"waiting"));
+    RunPosted();
+    EXPECT_EQ(3, g_nameChanges);
+    text.Destroy();
+    Sleep(400);
+    RunPosted();
+    EXPECT_EQ(3, g_nameChanges);
+    UnhookWinEvent(hook);
 }
 
 TEST_F(ControlTest, ImageWithoutListenerLeavesTheClickToTheWindow) {
