@@ -3,8 +3,8 @@
 // the progress values and status texts can then be checked even though the progress page is
 // gone (replaced by the finish page) before a screenshot could show its last state.
 //
-// With ZEPHYN_SPY_PAUSE_MS set, it also holds the window thread once, for that long, as a slow
-// machine would: at the fifth status text sent after the extraction (progress 89 or more; sent
+// With ZEPHYN_SPY_PAUSE_MS set, it also holds the window thread once, until the walk releases
+// it (e2e_spy release) or at most for that long, as a slow machine would: at the fifth status text sent after the extraction (progress 89 or more; sent
 // texts overtake posted reports, so the first few may arrive before the bar has moved), it
 // paints the window as it stands, writes "paused" and waits, so that the walk can take its
 // screenshot of the progress page. The worker waits for the window meanwhile, as it does for
@@ -126,7 +126,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARA
                     // to the screen before it waits, which a plain Sleep would not.
                     MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
                     AppendUtf8(L"paused", L"");
-                    MsgWaitForMultipleObjectsEx(0, nullptr, pause, 0, 0);
+                    // Until the walk has its screenshot and releases it, or the time is up.
+                    if (g_released)
+                        MsgWaitForMultipleObjectsEx(1, &g_released, pause, 0, 0);
+                    else
+                        MsgWaitForMultipleObjectsEx(0, nullptr, pause, 0, 0);
                 }
             }
         } else if (call->message == WM_CLOSE) {
