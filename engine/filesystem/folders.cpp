@@ -51,15 +51,28 @@ DWORD RemoveCopyTarget(const wchar_t* target) {
     return DeleteFileW(target) ? ERROR_SUCCESS : GetLastError();
 }
 
+// Something bears the name the copy is to create: a previous installation's file (read-only
+// ones included), a link, or a file whose delete is still pending.
+bool IsNameInTheWay(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+}
+
 // Copies into a name that is created new and exclusively (fail-if-exists): whatever appears at
 // the name after it was cleared (a link, a second name of another file) fails the copy instead
 // of being written through. The target's folder is held by the caller, so the name stays in it.
+// On a fresh install nothing bears the name, and the exclusive copy alone proves it; the name
+// is cleared only when that copy finds something in the way, which spares each new file a
+// delete that could only fail (a path lookup, a quarter of the file's cost under Wine).
 bool CopyOneFile(const wchar_t* source, const wchar_t* target) {
     for (int attempt = 1;; ++attempt) {
-        DWORD error = RemoveCopyTarget(target);
-        if (error == ERROR_SUCCESS) {
-            if (CopyFileW(source, target, TRUE)) return true;
-            error = GetLastError();
+        if (CopyFileW(source, target, TRUE)) return true;
+        DWORD error = GetLastError();
+        if (IsNameInTheWay(error)) {
+            error = RemoveCopyTarget(target);
+            if (error == ERROR_SUCCESS) {
+                if (CopyFileW(source, target, TRUE)) return true;
+                error = GetLastError();
+            }
         }
         if (!IsBriefLock(error) || attempt == kCopyAttempts) {
             TraceFailedCall(L"CopyFileW (a new file)", target, error);
