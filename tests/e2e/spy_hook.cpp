@@ -81,6 +81,26 @@ void HoldWorker(DWORD milliseconds) {
     AppendUtf8(L"released", L"");
 }
 
+// Holds the window thread until the walk has its screenshot and releases it, or the time is up;
+// what ended the hold, for the log. A wait that returns for anything else (a wake-up the
+// platform gives the thread's queue) is waited again: a hold that ended early let the
+// installation run on and the screenshot catch the finish page.
+const wchar_t* PauseUntilReleased(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        if (spent >= milliseconds) return L"time";
+        if (!g_released) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - spent, 0, 0);
+            continue;
+        }
+        DWORD wait = MsgWaitForMultipleObjectsEx(1, &g_released, milliseconds - spent, 0, 0);
+        if (wait == WAIT_OBJECT_0) return L"released";
+        if (wait == WAIT_TIMEOUT) return L"time";
+        if (wait == WAIT_FAILED) Sleep(10);
+    }
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
@@ -126,11 +146,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK SpyCallWndProc(int code, WPARA
                     // to the screen before it waits, which a plain Sleep would not.
                     MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
                     AppendUtf8(L"paused", L"");
-                    // Until the walk has its screenshot and releases it, or the time is up.
-                    if (g_released)
-                        MsgWaitForMultipleObjectsEx(1, &g_released, pause, 0, 0);
-                    else
-                        MsgWaitForMultipleObjectsEx(0, nullptr, pause, 0, 0);
+                    AppendUtf8(L"resumed ", PauseUntilReleased(pause));
                 }
             }
         } else if (call->message == WM_CLOSE) {
